@@ -1,0 +1,250 @@
+// The whole dialogue, fed from a pipe or a file, checked byte for byte.
+
+#include "process.hpp"
+#include "texts.hpp"
+
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<Case> cases = {
+    // What a finished list gives.
+    {"one_adult", "Mario 20 1\n", turno + risultato(1), "", 0},
+    {"two_persons", "Mario 20 0\nLuigi 15 1\n", turno + turno + risultato(1), "", 0},
+    {"nobody_of_age", "Ada 3 0\nBea 17 1\n", turno + turno + risultato(0), "", 0},
+    {"same_name_twice_counts_twice", "Ada 30 0 Ada 30 1", turno + turno + risultato(2), "", 0},
+    {"answer_2_ends", "Mario 20 2\n", turno + risultato(1), "", 0},
+    {"answer_minus_1_ends", "Mario 20 -1\n", turno + risultato(1), "", 0},
+    {"answer_zero_spelt_otherwise_goes_on", "Ada 20 +0 Bea 20 00 Cid 20 -0 Dea 20 1",
+     turno + turno + turno + turno + risultato(4), "", 0},
+    {"nothing_read_after_the_end", "Mario 20 1 Luigi 30 1\n", turno + risultato(1), "", 0},
+
+    // Where the blanks and line breaks fall does not matter.
+    {"one_token_a_line", "\n  Mario\n\n\t20 \n\n  1  \n", turno + risultato(1), "", 0},
+    {"crlf_lines", "Mario\r\n20\r\n0\r\nLuigi\r\n30\r\n1\r\n", turno + turno + risultato(2), "", 0},
+    {"no_final_line_break", "Mario 20 1", turno + risultato(1), "", 0},
+    {"name_of_any_bytes", "\xc3\xa8-1/\x01 20 1\n", turno + risultato(1), "", 0},
+
+    // A word that is not a number is dropped and the question asked again.
+    {"letters_after_the_age", "Mario 20anni 1\n", turno + finito + risultato(1), non_valido, 0},
+    {"two_word_name", "Mario Rossi 20 1\n", nome + eta + eta + finito + risultato(1), non_valido,
+     0},
+    {"bad_answer", "Mario 20 si 0 Luigi 30 1\n", turno + finito + turno + risultato(2), non_valido,
+     0},
+    {"several_bad_words", "Mario x y 20 z 1\n",
+     nome + eta + eta + eta + finito + finito + risultato(1), non_valido + non_valido + non_valido,
+     0},
+    {"count_kept_across_a_bad_word", "Ada 20 0 Bea abc 30 1",
+     turno + nome + eta + eta + finito + risultato(2), non_valido, 0},
+
+    // The input ends before the list is finished.
+    {"empty_input", "", nome + risultato(0), terminato, 1},
+    {"only_blanks", " \n\t\n", nome + risultato(0), terminato, 1},
+    {"ends_after_name", "Mario\n", nome + eta + risultato(0), terminato, 1},
+    {"ends_after_age_counts_it", "Mario 20\n", turno + risultato(1), terminato, 1},
+    {"ends_after_age_without_break", "Mario 20", turno + risultato(1), terminato, 1},
+    {"ends_after_going_on", "Mario 20 0\n", turno + nome + risultato(1), terminato, 1},
+    {"ends_after_a_bad_word", "Mario abc\n", nome + eta + eta + risultato(0),
+     non_valido + terminato, 1},
+    {"ends_inside_a_bad_number", "Mario 2147483648", nome + eta + eta + risultato(0),
+     non_valido + terminato, 1},
+    {"ends_inside_a_lone_sign", "Mario 20 -", turno + finito + risultato(1), non_valido + terminato,
+     1},
+};
+
+class Dialogue : public testing::TestWithParam<std::tuple<Case, Input>> {};
+
+TEST_P(Dialogue, WritesExactly)
+{
+    const Case& c = std::get<0>(GetParam());
+    Options options;
+    options.input = std::get<1>(GetParam());
+    const Result r = run(c.input, options);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Dialogue,
+                         testing::Combine(testing::ValuesIn(cases),
+                                          testing::Values(Input::Pipe, Input::File)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Input::Pipe ? "_pipe" : "_file");
+                         });
+
+// How an age is read and whether it counts.
+struct Age {
+    const char* text;
+    bool counts;
+};
+
+class Ages : public testing::TestWithParam<Age> {};
+
+TEST_P(Ages, CountsFromEighteen)
+{
+    const Age& age = GetParam();
+    const Result r = run(std::string("Mario ") + age.text + " 1\n");
+    EXPECT_EQ(r.out, turno + risultato(age.counts ? 1 : 0));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Ages,
+                         testing::Values(Age{"18", true}, Age{"17", false}, Age{"0", false},
+                                         Age{"-1", false}, Age{"-18", false}, Age{"+18", true},
+                                         Age{"018", true}, Age{"00000000000000017", false},
+                                         Age{"200", true}, Age{"2147483647", true},
+                                         Age{"-2147483648", false}));
+
+// Words that are not a decimal integer in the 32-bit range, given as the age.
+class BadWords : public testing::TestWithParam<const char*> {};
+
+TEST_P(BadWords, AreAskedAgain)
+{
+    const Result r = run(std::string("Mario ") + GetParam() + " 30 1\n");
+    EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
+    EXPECT_EQ(r.err, non_valido);
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, BadWords,
+                         testing::Values("abc", "si", "+", "-", "+-1", "x20", "2147483648",
+                                         "-2147483649", "99999999999999999999"));
+
+// "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
+// and leaves "x10" as the next name.
+TEST(Dialogue, NumberStopsAtTheFirstCharacterThatCannotContinueIt)
+{
+    const Result r = run("Mario 17.9 0x10 20 1\n");
+    EXPECT_EQ(r.out, turno + finito + turno + risultato(1));
+    EXPECT_EQ(r.err, non_valido);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
+{
+    Options options;
+    options.output = Output::Merged;
+    const Result r = run("Mario abc 20 1", options);
+    EXPECT_EQ(r.out, nome + eta + non_valido + eta + finito + risultato(1));
+    const Result ended = run("Mario 20 0", options);
+    EXPECT_EQ(ended.out, turno + nome + terminato + risultato(1));
+}
+
+class ReadFailure : public testing::TestWithParam<Input> {};
+
+TEST_P(ReadFailure, IsReported)
+{
+    Options options;
+    options.input = GetParam();
+    const Result r = run("", options);
+    EXPECT_EQ(r.out, nome + risultato(0));
+    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadFailure, testing::Values(Input::Closed, Input::Directory),
+                         [](const auto& info) {
+                             return info.param == Input::Closed ? "closed" : "directory";
+                         });
+
+TEST(Dialogue, IgnoresArgumentsAndLocale)
+{
+    Options options;
+    options.args = {"--help", "-v", "x"};
+    options.env = {"LANG=it_IT.UTF-8", "LC_ALL=it_IT.UTF-8", "LC_NUMERIC=it_IT.UTF-8"};
+    std::string input;
+    std::string out;
+    for (int i = 0; i < 1234; ++i) {
+        input += "Persona 30 0\n";
+        out += turno;
+    }
+    input += "Ultima 30 1\n";
+    out += turno + risultato(1235);
+    const Result r = run(input, options);
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+
+    options.env = {"LANG=xx_YY.nessuno", "LC_ALL=xx_YY.nessuno"};
+    const Result missing = run(input, options);
+    EXPECT_EQ(missing.out, out);
+    EXPECT_EQ(missing.err, "");
+    EXPECT_EQ(missing.status, 0);
+}
+
+// A failed write is never reported as success.
+class WriteFailure : public testing::TestWithParam<Output> {};
+
+TEST_P(WriteFailure, IsReported)
+{
+    Options options;
+    options.output = GetParam();
+    for (const char* input : {"Mario 20 1\n", "", "Mario abc 20 0"}) {
+        const Result r = run(input, options);
+        EXPECT_EQ(r.err,
+                  input == std::string("Mario abc 20 0") ? non_valido + scrittura : scrittura)
+            << "input: " << input;
+        EXPECT_EQ(r.status, 1) << "input: " << input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailure, testing::Values(Output::DevFull, Output::Closed),
+                         [](const auto& info) {
+                             return info.param == Output::DevFull ? "dev_full" : "closed";
+                         });
+
+TEST(Dialogue, BrokenPipeEndsWithSigpipe)
+{
+    Options options;
+    options.output = Output::BrokenPipe;
+    const Result r = run("Mario 20 1\n", options);
+    EXPECT_EQ(r.signal, SIGPIPE);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Dialogue, LongNameAndManyPersons)
+{
+    std::string input = std::string(3 << 20, 'n') + " 40 0\n";
+    std::string out = turno;
+    long adults = 1;
+    for (int i = 0; i < 100000; ++i) {
+        const int age = i % 37;
+        adults += age >= 18 ? 1 : 0;
+        input += "p" + std::to_string(i) + " " + std::to_string(age) + " 0\n";
+        out += turno;
+    }
+    input += "fine 5 1\n";
+    out += turno + risultato(adults);
+    for (const Input in : {Input::Pipe, Input::File}) {
+        Options options;
+        options.input = in;
+        const Result r = run(input, options);
+        EXPECT_TRUE(r.out == out) << "output differs, " << r.out.size() << " bytes";
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+} // namespace
+} // namespace test

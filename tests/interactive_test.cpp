@@ -1,0 +1,204 @@
+// A person answering each prompt only once it is shown, through pipes and at
+// a terminal. A prompt left unshown makes the test time out, not hang.
+
+#include "process.hpp"
+#include "texts.hpp"
+
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+constexpr int step_timeout_ms = 10000;
+constexpr std::size_t until_closed = std::numeric_limits<std::size_t>::max();
+
+// Waits until `fd` has written `expected` in all, and checks every byte.
+void await(int fd, std::string& seen, const std::string& expected)
+{
+    ASSERT_TRUE(read_until(fd, seen, expected.size(), step_timeout_ms))
+        << "still waiting for: " << expected.substr(seen.size()) << "\nafter: " << seen;
+    ASSERT_EQ(seen, expected);
+}
+
+// Reads what is left until the program closes its end, then checks it all.
+void await_end(int fd, std::string& seen, const std::string& expected)
+{
+    ASSERT_TRUE(read_until(fd, seen, until_closed, step_timeout_ms)) << "seen: " << seen;
+    ASSERT_EQ(seen, expected);
+}
+
+// The program with a pipe for each standard stream.
+struct Pipes {
+    Pipe in = make_pipe();
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    pid_t pid = spawn(Stdio{in[0], out[1], err[1]});
+
+    Pipes()
+    {
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+    }
+    Pipes(const Pipes&) = delete;
+    Pipes(Pipes&&) = delete;
+    Pipes& operator=(const Pipes&) = delete;
+    Pipes& operator=(Pipes&&) = delete;
+    ~Pipes()
+    {
+        close(in[1]);
+        close(out[0]);
+        close(err[0]);
+    }
+};
+
+TEST(Interactive, PipesShowEachPromptBeforeWaiting)
+{
+    Pipes p;
+    std::string out;
+    std::string err;
+    std::string expected;
+
+    expected += nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "Mario\n");
+    expected += eta;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "20\n");
+    expected += finito;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "0\n");
+
+    // A whole turn typed ahead on one line still shows all its prompts.
+    expected += nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "Luigi 15 0\n");
+    expected += eta + finito + nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "Ada\n");
+
+    // A bad word gets its message, then the same prompt again.
+    expected += eta;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "abc\n");
+    ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, non_valido));
+    expected += eta;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "30\n");
+    expected += finito;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "1\n");
+
+    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + risultato(2)));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, non_valido));
+    Result r;
+    wait_for(p.pid, r, step_timeout_ms);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
+{
+    Pipes p;
+    std::string out;
+    std::string err;
+    std::string expected = nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "Mario 20 0\n");
+    expected += eta + finito + nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    close(p.in[1]);
+    p.in[1] = -1;
+    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + risultato(1)));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, terminato));
+    Result r;
+    wait_for(p.pid, r, step_timeout_ms);
+    EXPECT_EQ(r.status, 1);
+}
+
+// A pseudo-terminal: the program's own terminal, echoing what is typed.
+struct Terminal {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    pid_t pid = -1;
+
+    Terminal()
+    {
+        EXPECT_GE(master, 0);
+        EXPECT_EQ(grantpt(master), 0);
+        EXPECT_EQ(unlockpt(master), 0);
+        const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        EXPECT_GE(slave, 0);
+        pid = spawn(Stdio{slave, slave, slave, true});
+        close(slave);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal(Terminal&&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    Terminal& operator=(Terminal&&) = delete;
+    ~Terminal()
+    {
+        close(master);
+    }
+};
+
+// What the screen shows of a typed line: the terminal echoes it and turns
+// each line break into a carriage return and a line feed.
+std::string screen(std::string text)
+{
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+        text.replace(at, 1, "\r\n");
+    }
+    return text;
+}
+
+TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
+{
+    Terminal t;
+    std::string seen;
+    std::string expected;
+    auto answer = [&](const std::string& prompts, const std::string& typed) {
+        expected += screen(prompts);
+        ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
+        write_all(t.master, typed);
+        expected += screen(typed);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(answer(nome, "Mario\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(eta, "20\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(finito, "0\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(nome, "Luigi 15 0\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(eta + finito + nome, "Ada\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(eta, "diciotto\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(non_valido + eta, "18\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(finito, "1\n"));
+
+    ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(risultato(2))));
+    Result r;
+    wait_for(t.pid, r, step_timeout_ms);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Interactive, CtrlDAtATerminalPromptEndsTheList)
+{
+    Terminal t;
+    std::string seen;
+    std::string expected = nome;
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
+    write_all(t.master, "Mario 20\n");
+    expected += screen("Mario 20\n") + eta + finito;
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
+    write_all(t.master, "\x04");
+    ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(terminato + risultato(1))));
+    Result r;
+    wait_for(t.pid, r, step_timeout_ms);
+    EXPECT_EQ(r.status, 1);
+}
+
+} // namespace
+} // namespace test

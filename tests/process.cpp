@@ -1,0 +1,299 @@
+#include "process.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+
+namespace {
+
+constexpr int run_timeout_ms = 60000;
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void close_fd(int& fd)
+{
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+int open_fd(const char* path, int flags)
+{
+    const int fd = open(path, flags | O_CLOEXEC);
+    if (fd < 0) {
+        fail(path);
+    }
+    return fd;
+}
+
+// A regular file holding `data`, opened for reading from its start.
+int file_with(const std::string& data)
+{
+    std::string path = "/tmp/maggiorenni-test-XXXXXX";
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail("mkostemp");
+    }
+    unlink(path.c_str());
+    write_all(fd, data);
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        fail("lseek");
+    }
+    return fd;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void become_program(const Stdio& stdio, char* const* argv, char* const* envp)
+{
+    if (stdio.controlling_terminal && (setsid() < 0 || ioctl(stdio.in, TIOCSCTTY, 0) < 0)) {
+        _exit(127);
+    }
+    // Copies first, so that placing one never overwrites another; dup2
+    // clears close-on-exec on the placed descriptor only.
+    const std::array<int, 3> wanted{stdio.in, stdio.out, stdio.err};
+    std::array<int, 3> copies{-1, -1, -1};
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (wanted.at(i) >= 0 && (copies.at(i) = fcntl(wanted.at(i), F_DUPFD_CLOEXEC, 3)) < 0) {
+            _exit(127);
+        }
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const int target = static_cast<int>(i);
+        if (copies.at(i) < 0) {
+            close(target);
+        } else if (dup2(copies.at(i), target) < 0) {
+            _exit(127);
+        }
+    }
+    // The tests ignore SIGPIPE; the program must start as from a shell.
+    if (signal(SIGPIPE, SIG_DFL) == SIG_ERR) {
+        _exit(127);
+    }
+    execve(*argv, argv, envp);
+    _exit(127);
+}
+
+} // namespace
+
+Pipe make_pipe()
+{
+    Pipe fds{-1, -1};
+    if (pipe2(fds.data(), O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    return fds;
+}
+
+pid_t spawn(const Stdio& stdio, const Options& options)
+{
+    std::vector<std::string> words{PROGRAM};
+    words.insert(words.end(), options.args.begin(), options.args.end());
+    std::vector<std::string> settings;
+    // environ is a C array ended by a null pointer.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    for (char** e = environ; *e != nullptr; ++e) {
+        settings.emplace_back(*e);
+    }
+    settings.insert(settings.end(), options.env.begin(), options.env.end());
+
+    // Built before fork: the child may only exec.
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> result(strings.size() + 1, nullptr);
+        std::transform(strings.begin(), strings.end(), result.begin(),
+                       [](std::string& s) { return s.data(); });
+        return result;
+    };
+    std::vector<char*> argv = pointers(words);
+    std::vector<char*> envp = pointers(settings);
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        fail("fork");
+    }
+    if (pid == 0) {
+        become_program(stdio, argv.data(), envp.data());
+    }
+    return pid;
+}
+
+void wait_for(pid_t pid, Result& result, int timeout_ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(status)) {
+        result.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+}
+
+bool read_until(int fd, std::string& seen, std::size_t size, int timeout_ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::array<char, 4096> buffer{};
+    while (seen.size() < size) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+            return false;
+        }
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n <= 0) {
+            return true; // closed; a terminal's master reports EIO
+        }
+        seen.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void write_all(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, &data.at(done), data.size() - done);
+        if (n < 0) {
+            fail("write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+namespace {
+
+// Feeds `input` to `in` while draining `out` and `err`, so that no pipe fills
+// up; every descriptor is closed on return.
+void pump(const std::string& input, int in, int out, int err, Result& result)
+{
+    std::size_t written = 0;
+    if (in >= 0 && input.empty()) {
+        close_fd(in);
+    }
+    if (in >= 0 && fcntl(in, F_SETFL, O_NONBLOCK) != 0) {
+        fail("fcntl");
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(run_timeout_ms);
+    std::array<char, 65536> buffer{};
+    while ((in >= 0 || out >= 0 || err >= 0) && Clock::now() < deadline) {
+        std::array<pollfd, 3> fds{{{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}}};
+        if (poll(fds.data(), fds.size(), 1000) < 0) {
+            fail("poll");
+        }
+        if (fds[0].revents != 0) {
+            const ssize_t n = write(in, &input.at(written), input.size() - written);
+            written += n > 0 ? static_cast<std::size_t>(n) : 0;
+            // Done, or the program has stopped reading.
+            if (written == input.size() || (n < 0 && errno != EAGAIN)) {
+                close_fd(in);
+            }
+        }
+        for (auto [fd, into] : {std::pair{&out, &result.out}, std::pair{&err, &result.err}}) {
+            if (*fd < 0 || (fd == &out ? fds[1] : fds[2]).revents == 0) {
+                continue;
+            }
+            const ssize_t n = read(*fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                into->append(buffer.data(), static_cast<std::size_t>(n));
+            } else {
+                close_fd(*fd);
+            }
+        }
+    }
+    close_fd(in);
+    close_fd(out);
+    close_fd(err);
+}
+
+} // namespace
+
+Result run(const std::string& input, const Options& options)
+{
+    // A program that stops reading early must not kill the tests.
+    if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+        fail("signal");
+    }
+
+    // What the child gets, and the test's own ends of its pipes.
+    Stdio stdio;
+    Pipe in{-1, -1};
+    Pipe out{-1, -1};
+    Pipe err = make_pipe();
+    stdio.err = err[1];
+
+    switch (options.input) {
+    case Input::Pipe:
+        in = make_pipe();
+        break;
+    case Input::File:
+        in[0] = file_with(input);
+        break;
+    case Input::Directory:
+        in[0] = open_fd("/", O_RDONLY | O_DIRECTORY);
+        break;
+    case Input::Closed:
+        break;
+    }
+    stdio.in = in[0];
+
+    switch (options.output) {
+    case Output::Pipe:
+        out = make_pipe();
+        break;
+    case Output::BrokenPipe:
+        out = make_pipe();
+        close_fd(out[0]);
+        break;
+    case Output::Merged:
+        out[1] = dup(err[1]);
+        break;
+    case Output::DevFull:
+        out[1] = open_fd("/dev/full", O_WRONLY);
+        break;
+    case Output::Closed:
+        break;
+    }
+    stdio.out = out[1];
+
+    const pid_t pid = spawn(stdio, options);
+    close_fd(in[0]);
+    close_fd(out[1]);
+    close_fd(err[1]);
+
+    Result result;
+    pump(input, in[1], out[0], err[0], result);
+    wait_for(pid, result, run_timeout_ms);
+    if (options.output == Output::Merged) {
+        result.out.swap(result.err);
+    }
+    return result;
+}
+
+} // namespace test

@@ -1,0 +1,72 @@
+// Runs the built program as a child process, as a user's shell would.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace test {
+
+// Where the child's standard input comes from.
+enum class Input {
+    Pipe,      // written by the test through a pipe
+    File,      // a regular file holding the input
+    Closed,    // no descriptor 0 at all
+    Directory, // a directory, which cannot be read
+};
+
+// Where the child's standard output goes.
+enum class Output {
+    Pipe,       // a pipe of its own, read by the test
+    Merged,     // the same pipe as standard error, as with 2>&1
+    DevFull,    // /dev/full: every write fails
+    Closed,     // no descriptor 1 at all
+    BrokenPipe, // a pipe whose reading end is already closed
+};
+
+struct Options {
+    Input input = Input::Pipe;
+    Output output = Output::Pipe;
+    std::vector<std::string> args; // after the program name
+    std::vector<std::string> env;  // "NAME=value", added to the environment
+};
+
+struct Result {
+    std::string out; // standard output (with standard error, when merged)
+    std::string err;
+    int status = -1; // exit status, or -1 when killed
+    int signal = 0;  // the signal that killed it, if any
+};
+
+// Runs the program on `input` and collects everything it writes.
+Result run(const std::string& input, const Options& options = {});
+
+// Both ends of a pipe, closed on exec: [0] reads, [1] writes.
+using Pipe = std::array<int, 2>;
+
+Pipe make_pipe();
+
+// Descriptors the child gets as 0, 1 and 2; -1 leaves one closed.
+struct Stdio {
+    int in = -1;
+    int out = -1;
+    int err = -1;
+    bool controlling_terminal = false; // make `in` the child's terminal
+};
+
+// Starts the program with these descriptors and returns its pid.
+pid_t spawn(const Stdio& stdio, const Options& options = {});
+
+// Waits for the child, killing it if it is still running after `timeout_ms`.
+void wait_for(pid_t pid, Result& result, int timeout_ms);
+
+// Reads from `fd` into `seen` until it holds at least `size` bytes, the
+// other end closes or `timeout_ms` passes. Returns false on the timeout.
+bool read_until(int fd, std::string& seen, std::size_t size, int timeout_ms);
+
+// Writes all of `data` to `fd`.
+void write_all(int fd, const std::string& data);
+
+} // namespace test

@@ -1,0 +1,23 @@
+// What the program writes, byte for byte.
+#pragma once
+
+#include <string>
+
+namespace test {
+
+inline const std::string nome = "Nome: ";
+inline const std::string eta = "Eta': ";
+inline const std::string finito = "Elenco finito: 0=no, 1 = si ? ";
+inline const std::string turno = nome + eta + finito;
+
+inline std::string risultato(long conta)
+{
+    return "I maggiorenni sono = " + std::to_string(conta) + "\n";
+}
+
+inline const std::string non_valido = "maggiorenni: valore non valido, inserire un numero intero\n";
+inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
+inline const std::string lettura = "maggiorenni: errore di lettura dallo standard input\n";
+inline const std::string scrittura = "maggiorenni: errore di scrittura sullo standard output\n";
+
+} // namespace test
