@@ -92,11 +92,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, Dialogue,
                                     (std::get<1>(info.param) == Input::Pipe ? "_pipe" : "_file");
                          });
 
+// A test name for a word typed by the user.
+std::string name_of(const std::string& word)
+{
+    std::string name = "word_";
+    for (const char c : word) {
+        name += c == '+' ? "plus" : c == '-' ? "minus" : std::string(1, c);
+    }
+    return name;
+}
+
 // How an age is read and whether it counts.
 struct Age {
     const char* text;
     bool counts;
 };
+
+void PrintTo(const Age& age, std::ostream* os)
+{
+    *os << age.text;
+}
 
 class Ages : public testing::TestWithParam<Age> {};
 
@@ -114,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Ages,
                                          Age{"-1", false}, Age{"-18", false}, Age{"+18", true},
                                          Age{"018", true}, Age{"00000000000000017", false},
                                          Age{"200", true}, Age{"2147483647", true},
-                                         Age{"-2147483648", false}));
+                                         Age{"-2147483648", false}),
+                         [](const auto& info) { return name_of(info.param.text); });
 
 // Words that are not a decimal integer in the 32-bit range, given as the age.
 class BadWords : public testing::TestWithParam<const char*> {};
@@ -129,7 +145,8 @@ TEST_P(BadWords, AreAskedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Words, BadWords,
                          testing::Values("abc", "si", "+", "-", "+-1", "x20", "2147483648",
-                                         "-2147483649", "99999999999999999999"));
+                                         "-2147483649", "99999999999999999999"),
+                         [](const auto& info) { return name_of(info.param); });
 
 // "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
 // and leaves "x10" as the next name.
