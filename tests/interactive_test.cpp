@@ -34,6 +34,13 @@ void await_end(int fd, std::string& seen, const std::string& expected)
     ASSERT_EQ(seen, expected);
 }
 
+int exit_status(pid_t pid)
+{
+    Result r;
+    wait_for(pid, r, step_timeout_ms);
+    return r.status;
+}
+
 // The program with a pipe for each standard stream.
 struct Pipes {
     Pipe in = make_pipe();
@@ -65,42 +72,27 @@ TEST(Interactive, PipesShowEachPromptBeforeWaiting)
     std::string out;
     std::string err;
     std::string expected;
+    auto answer = [&](const std::string& prompts, const std::string& typed) {
+        expected += prompts;
+        ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+        write_all(p.in[1], typed);
+    };
 
-    expected += nome;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "Mario\n");
-    expected += eta;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "20\n");
-    expected += finito;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "0\n");
-
+    ASSERT_NO_FATAL_FAILURE(answer(nome, "Mario\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(eta, "20\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(finito, "0\n"));
     // A whole turn typed ahead on one line still shows all its prompts.
-    expected += nome;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "Luigi 15 0\n");
-    expected += eta + finito + nome;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "Ada\n");
-
+    ASSERT_NO_FATAL_FAILURE(answer(nome, "Luigi 15 0\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(eta + finito + nome, "Ada\n"));
     // A bad word gets its message, then the same prompt again.
-    expected += eta;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "abc\n");
+    ASSERT_NO_FATAL_FAILURE(answer(eta, "abc\n"));
     ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, non_valido));
-    expected += eta;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "30\n");
-    expected += finito;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "1\n");
+    ASSERT_NO_FATAL_FAILURE(answer(eta, "30\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + risultato(2)));
     ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, non_valido));
-    Result r;
-    wait_for(p.pid, r, step_timeout_ms);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(exit_status(p.pid), 0);
 }
 
 TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
@@ -117,9 +109,7 @@ TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
     p.in[1] = -1;
     ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + risultato(1)));
     ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, terminato));
-    Result r;
-    wait_for(p.pid, r, step_timeout_ms);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(exit_status(p.pid), 1);
 }
 
 // A pseudo-terminal: the program's own terminal, echoing what is typed.
@@ -179,9 +169,7 @@ TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
     ASSERT_NO_FATAL_FAILURE(answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(risultato(2))));
-    Result r;
-    wait_for(t.pid, r, step_timeout_ms);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(exit_status(t.pid), 0);
 }
 
 TEST(Interactive, CtrlDAtATerminalPromptEndsTheList)
@@ -195,9 +183,7 @@ TEST(Interactive, CtrlDAtATerminalPromptEndsTheList)
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
     write_all(t.master, "\x04");
     ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(terminato + risultato(1))));
-    Result r;
-    wait_for(t.pid, r, step_timeout_ms);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(exit_status(t.pid), 1);
 }
 
 } // namespace
