@@ -10,9 +10,10 @@ namespace {
 // Moves the input to the start of the next word and tells whether there is
 // one. Before a read that may have to wait for the user, the prompts written
 // so far are sent out so that the user sees what is asked; while the answer
-// is already at hand they stay in the buffer, which keeps a long file or pipe
-// fast. Also false once the input cannot be read or standard output has
-// failed: nobody sees the questions any more.
+// is already at hand (in_avail() counts the buffer, or when that is empty
+// what the system can hand over at once) they stay in the buffer, which
+// keeps a long file or pipe fast. Also false when the input cannot be read,
+// and once standard output has failed, since nobody sees the questions then.
 bool prossima_parola()
 {
     while (std::cin.good()) {
