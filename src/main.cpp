@@ -1,49 +1,100 @@
 // maggiorenni: asks for each person's name and age, then writes how many of
 // them are 18 or older.
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <limits>
 #include <string>
 
 namespace {
 
-// Moves the input to the start of the next word and tells whether there is
-// one. Before a read that may have to wait for the user, the prompts written
-// so far are sent out so that the user sees what is asked; while the answer
-// is already at hand (in_avail() counts the buffer, or when that is empty
-// what the system can hand over at once) they stay in the buffer, which
-// keeps a long file or pipe fast. Also false when the input cannot be read,
-// and once standard output has failed, since nobody sees the questions then.
-bool prossima_parola()
+constexpr int fine = std::char_traits<char>::eof();
+
+// The next character of the input, left in place; `fine` at the end of the
+// input, when it cannot be read, or once standard output has failed (nobody
+// sees the questions then).
+//
+// While input is at hand (in_avail() counts the buffer or, when that is
+// empty, what the system can hand over at once) the character comes straight
+// from the stream buffer and the prompts stay buffered, which keeps a long
+// file or pipe fast. Otherwise the program may have to wait: the prompts
+// written so far are sent out first, so that the user sees what is asked, and
+// the read goes through peek(), which turns a failed read into badbit.
+int guarda()
 {
-    while (std::cin.good()) {
-        if (std::cin.rdbuf()->in_avail() <= 0) {
-            std::cout.flush();
-        }
-        if (!std::cout) {
-            return false;
-        }
-        const int c = std::cin.peek();
-        if (c == std::char_traits<char>::eof()) {
-            return false;
-        }
-        if (std::isspace(c) == 0) {
-            return true;
-        }
-        std::cin.ignore();
+    std::streambuf& in = *std::cin.rdbuf();
+    if (std::cin.good() && in.in_avail() > 0) {
+        return in.sgetc();
     }
-    return false;
+    if (!std::cout.flush()) {
+        return fine;
+    }
+    return std::cin.peek(); // sets eofbit or badbit when it gets nothing
 }
 
-// Drops what is left of a word that could not be read as a number. Once the
-// input has ended nothing more is read: at a terminal that would wait again.
+// Takes the character that guarda() has just shown; it is in the buffer.
+void prendi()
+{
+    std::cin.rdbuf()->sbumpc();
+}
+
+// Moves the input to the start of the next word, and tells whether there is one.
+bool prossima_parola()
+{
+    int c = guarda();
+    while (c != fine && std::isspace(c) != 0) {
+        prendi();
+        c = guarda();
+    }
+    return c != fine;
+}
+
+// Takes the word at hand into `parola`.
+void leggi_parola(std::string& parola)
+{
+    parola.clear();
+    for (int c = guarda(); c != fine && std::isspace(c) == 0; c = guarda()) {
+        parola += static_cast<char>(c);
+        prendi();
+    }
+}
+
+// Drops what is left of a word that is not a number.
 void scarta_parola()
 {
-    std::cin.clear(std::cin.rdstate() & std::ios_base::eofbit);
-    for (int c = std::cin.peek(); c != std::char_traits<char>::eof() && std::isspace(c) == 0;
-         c = std::cin.peek()) {
-        std::cin.ignore();
+    for (int c = guarda(); c != fine && std::isspace(c) == 0; c = guarda()) {
+        prendi();
     }
+}
+
+// Reads a whole number as the standard streams do: an optional sign, then
+// decimal digits up to the first character that cannot continue them, which
+// stays for the next read. False when there is no digit or the number is
+// beyond 32 bits; what was read is gone either way.
+bool leggi_numero(int& valore)
+{
+    int c = guarda();
+    const bool negativo = c == '-';
+    if (c == '+' || c == '-') {
+        prendi();
+        c = guarda();
+    }
+    if (std::isdigit(c) == 0) {
+        return false;
+    }
+    const long long limite = negativo ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                      : std::numeric_limits<int>::max();
+    long long numero = 0;
+    for (; std::isdigit(c) != 0; c = guarda()) {
+        prendi();
+        numero = std::min(numero * 10 + (c - '0'), limite + 1);
+    }
+    if (numero > limite) {
+        return false;
+    }
+    valore = static_cast<int>(negativo ? -numero : numero);
+    return true;
 }
 
 // Asks `domanda` until a whole number is typed, and tells whether one was.
@@ -56,11 +107,8 @@ bool leggi_intero(const char* domanda, int& valore)
         if (!prossima_parola()) {
             return false;
         }
-        if (std::cin >> valore) {
+        if (leggi_numero(valore)) {
             return true;
-        }
-        if (std::cin.bad()) {
-            return false;
         }
         scarta_parola();
         std::cerr << "maggiorenni: valore non valido, inserire un numero intero\n";
@@ -73,7 +121,7 @@ int main()
 {
     // Standard error stays tied to standard output, so every message comes
     // after the prompts written before it. Standard input is untied:
-    // prossima_parola() decides when the prompts must be flushed.
+    // guarda() decides when the prompts must be flushed.
     std::ios_base::sync_with_stdio(false);
     std::cin.tie(nullptr);
 
@@ -88,7 +136,7 @@ int main()
         if (!prossima_parola()) {
             break;
         }
-        std::cin >> nome;
+        leggi_parola(nome);
 
         if (!leggi_intero("Eta': ", eta)) {
             break;

@@ -112,6 +112,25 @@ TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
     EXPECT_EQ(exit_status(p.pid), 1);
 }
 
+// A word whose end has not arrived yet: the prompts written since the last
+// wait must show before the program waits for the rest of it.
+TEST(Interactive, PipesShowThePromptsBeforeWaitingInsideAWord)
+{
+    Pipes p;
+    std::string out;
+    std::string expected = nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "Mario 2");
+    expected += eta;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "0 0 Lu");
+    expected += finito + nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    write_all(p.in[1], "igi 15 1\n");
+    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + eta + finito + risultato(1)));
+    EXPECT_EQ(exit_status(p.pid), 0);
+}
+
 // A pseudo-terminal: the program's own terminal, echoing what is typed.
 struct Terminal {
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
