@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Ages,
                                          Age{"-1", false}, Age{"-18", false}, Age{"+18", true},
                                          Age{"018", true}, Age{"00000000000000017", false},
                                          Age{"200", true}, Age{"2147483647", true},
+                                         Age{"0002147483647", true}, Age{"-0", false},
                                          Age{"-2147483648", false}),
                          [](const auto& info) { return name_of(info.param.text); });
 
@@ -145,7 +146,8 @@ TEST_P(BadWords, AreAskedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Words, BadWords,
                          testing::Values("abc", "si", "+", "-", "+-1", "x20", "2147483648",
-                                         "-2147483649", "99999999999999999999"),
+                                         "-2147483649", "99999999999999999999", "0002147483648",
+                                         "--1"),
                          [](const auto& info) { return name_of(info.param); });
 
 // "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
