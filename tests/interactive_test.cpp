@@ -64,33 +64,36 @@ struct Pipes {
         close(out[0]);
         close(err[0]);
     }
+
+    std::string seen;     // standard output so far
+    std::string expected; // what it must be
+
+    // Waits for `prompts` to follow what was shown so far, then types `typed`.
+    void answer(const std::string& prompts, const std::string& typed)
+    {
+        expected += prompts;
+        ASSERT_NO_FATAL_FAILURE(await(out[0], seen, expected));
+        write_all(in[1], typed);
+    }
 };
 
 TEST(Interactive, PipesShowEachPromptBeforeWaiting)
 {
     Pipes p;
-    std::string out;
     std::string err;
-    std::string expected;
-    auto answer = [&](const std::string& prompts, const std::string& typed) {
-        expected += prompts;
-        ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-        write_all(p.in[1], typed);
-    };
-
-    ASSERT_NO_FATAL_FAILURE(answer(nome, "Mario\n"));
-    ASSERT_NO_FATAL_FAILURE(answer(eta, "20\n"));
-    ASSERT_NO_FATAL_FAILURE(answer(finito, "0\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta, "20\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(finito, "0\n"));
     // A whole turn typed ahead on one line still shows all its prompts.
-    ASSERT_NO_FATAL_FAILURE(answer(nome, "Luigi 15 0\n"));
-    ASSERT_NO_FATAL_FAILURE(answer(eta + finito + nome, "Ada\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Luigi 15 0\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta + finito + nome, "Ada\n"));
     // A bad word gets its message, then the same prompt again.
-    ASSERT_NO_FATAL_FAILURE(answer(eta, "abc\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta, "abc\n"));
     ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, non_valido));
-    ASSERT_NO_FATAL_FAILURE(answer(eta, "30\n"));
-    ASSERT_NO_FATAL_FAILURE(answer(finito, "1\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta, "30\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(finito, "1\n"));
 
-    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + risultato(2)));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + risultato(2)));
     ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, non_valido));
     EXPECT_EQ(exit_status(p.pid), 0);
 }
@@ -98,16 +101,13 @@ TEST(Interactive, PipesShowEachPromptBeforeWaiting)
 TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
 {
     Pipes p;
-    std::string out;
     std::string err;
-    std::string expected = nome;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "Mario 20 0\n");
-    expected += eta + finito + nome;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 20 0\n"));
+    p.expected += eta + finito + nome;
+    ASSERT_NO_FATAL_FAILURE(await(p.out[0], p.seen, p.expected));
     close(p.in[1]);
     p.in[1] = -1;
-    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + risultato(1)));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + risultato(1)));
     ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, terminato));
     EXPECT_EQ(exit_status(p.pid), 1);
 }
@@ -117,17 +117,10 @@ TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
 TEST(Interactive, PipesShowThePromptsBeforeWaitingInsideAWord)
 {
     Pipes p;
-    std::string out;
-    std::string expected = nome;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "Mario 2");
-    expected += eta;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "0 0 Lu");
-    expected += finito + nome;
-    ASSERT_NO_FATAL_FAILURE(await(p.out[0], out, expected));
-    write_all(p.in[1], "igi 15 1\n");
-    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], out, expected + eta + finito + risultato(1)));
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 2"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta, "0 0 Lu"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(finito + nome, "igi 15 1\n"));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + eta + finito + risultato(1)));
     EXPECT_EQ(exit_status(p.pid), 0);
 }
 
