@@ -4,6 +4,7 @@
 #include "texts.hpp"
 
 #include <csignal>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ const std::vector<Case> cases = {
     {"empty_input", "", nome + risultato(0), terminato, 1},
     {"only_blanks", " \n\t\n", nome + risultato(0), terminato, 1},
     {"ends_after_name", "Mario\n", nome + eta + risultato(0), terminato, 1},
+    {"ends_inside_a_name", "Mario", nome + eta + risultato(0), terminato, 1},
     {"ends_after_age_counts_it", "Mario 20\n", turno + risultato(1), terminato, 1},
     {"ends_after_age_without_break", "Mario 20", turno + risultato(1), terminato, 1},
     {"ends_after_going_on", "Mario 20 0\n", turno + nome + risultato(1), terminato, 1},
@@ -97,7 +99,7 @@ std::string name_of(const std::string& word)
 {
     std::string name = "word_";
     for (const char c : word) {
-        name += c == '+' ? "plus" : c == '-' ? "minus" : std::string(1, c);
+        name += c == '+' ? "plus" : c == '-' ? "minus" : c == '!' ? "bang" : std::string(1, c);
     }
     return name;
 }
@@ -147,7 +149,7 @@ TEST_P(BadWords, AreAskedAgain)
 INSTANTIATE_TEST_SUITE_P(Words, BadWords,
                          testing::Values("abc", "si", "+", "-", "+-1", "x20", "2147483648",
                                          "-2147483649", "99999999999999999999", "0002147483648",
-                                         "--1"),
+                                         "--1", "!20", "18446744073709551634"),
                          [](const auto& info) { return name_of(info.param); });
 
 // "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
@@ -169,23 +171,6 @@ TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
     const Result ended = run("Mario 20 0", options);
     EXPECT_EQ(ended.out, turno + nome + terminato + risultato(1));
 }
-
-class ReadFailure : public testing::TestWithParam<Input> {};
-
-TEST_P(ReadFailure, IsReported)
-{
-    Options options;
-    options.input = GetParam();
-    const Result r = run("", options);
-    EXPECT_EQ(r.out, nome + risultato(0));
-    EXPECT_EQ(r.err, lettura);
-    EXPECT_EQ(r.status, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, ReadFailure, testing::Values(Input::Closed, Input::Directory),
-                         [](const auto& info) {
-                             return info.param == Input::Closed ? "closed" : "directory";
-                         });
 
 TEST(Dialogue, IgnoresArgumentsAndLocale)
 {
@@ -211,27 +196,6 @@ TEST(Dialogue, IgnoresArgumentsAndLocale)
     EXPECT_EQ(missing.err, "");
     EXPECT_EQ(missing.status, 0);
 }
-
-// A failed write is never reported as success.
-class WriteFailure : public testing::TestWithParam<Output> {};
-
-TEST_P(WriteFailure, IsReported)
-{
-    Options options;
-    options.output = GetParam();
-    for (const char* input : {"Mario 20 1\n", "", "Mario abc 20 0"}) {
-        const Result r = run(input, options);
-        EXPECT_EQ(r.err,
-                  input == std::string("Mario abc 20 0") ? non_valido + scrittura : scrittura)
-            << "input: " << input;
-        EXPECT_EQ(r.status, 1) << "input: " << input;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailure, testing::Values(Output::DevFull, Output::Closed),
-                         [](const auto& info) {
-                             return info.param == Output::DevFull ? "dev_full" : "closed";
-                         });
 
 TEST(Dialogue, BrokenPipeEndsWithSigpipe)
 {
@@ -263,6 +227,22 @@ TEST(Dialogue, LongNameAndManyPersons)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
     }
+}
+
+// A name is never printed, so only its start is kept: a name of a gigabyte
+// goes through in a few MiB, and one that never ends keeps the program
+// reading, as wc -w < /dev/zero does.
+TEST(Dialogue, NameOfAGigabyteFitsInLittleMemory)
+{
+    Feed feed{"", std::string(1U << 16U, 'n'), std::uint64_t{1} << 14U, " 20 1\n"};
+    Options options;
+#ifndef MAGGIORENNI_SANITIZE // which reserves terabytes of address space
+    options.address_space = std::uint64_t{64} << 20U;
+#endif
+    const Result r = run(feed, options);
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "process.hpp"
 #include "texts.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -184,18 +185,72 @@ TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
     EXPECT_EQ(exit_status(t.pid), 0);
 }
 
-TEST(Interactive, CtrlDAtATerminalPromptEndsTheList)
-{
+// A person at the terminal, who answers each prompt once it is shown and
+// sees what the terminal echoes.
+struct Person {
     Terminal t;
     std::string seen;
-    std::string expected = nome;
-    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
-    write_all(t.master, "Mario 20\n");
-    expected += screen("Mario 20\n") + eta + finito;
-    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
-    write_all(t.master, "\x04");
-    ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(terminato + risultato(1))));
-    EXPECT_EQ(exit_status(t.pid), 1);
+    std::string expected;
+
+    // Waits for `shown` after what was shown so far, then types `typed`.
+    void answer(const std::string& shown, const std::string& typed)
+    {
+        expected += screen(shown);
+        ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
+        write_all(t.master, typed);
+        // Ctrl-D is not echoed.
+        std::string echo = typed;
+        echo.erase(std::remove(echo.begin(), echo.end(), '\x04'), echo.end());
+        expected += screen(echo);
+    }
+
+    // Waits for the program to end with `shown` last, and for its status.
+    void ends(const std::string& shown, int status)
+    {
+        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(shown)));
+        EXPECT_EQ(exit_status(t.pid), status);
+    }
+};
+
+TEST(Interactive, CtrlDAtATerminalPromptEndsTheList)
+{
+    Person p;
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 20\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta + finito, "\x04"));
+    // The message starts a line of its own, not the prompt's.
+    p.ends("\n" + terminato + risultato(1), 1);
+}
+
+// At the terminal every message starts a line, wherever the cursor was.
+TEST(Interactive, MessagesStartALineOfTheirOwn)
+{
+    Person p;
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario\n"));
+    // The letters left after the age meet the next prompt on its own line.
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta, "20anni\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(finito + "\n" + non_valido + finito, "0\n"));
+    // The second word of a name, likewise.
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario Rossi\n"));
+    // A bad word on a line of its own needs no extra line break.
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta + "\n" + non_valido + eta, "abc\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(non_valido + eta, "30 1\n"));
+    p.ends(finito + risultato(2), 0);
+}
+
+// Once the input has ended it stays ended, even if the person types on.
+TEST(Interactive, EndOfInputAtATerminalStays)
+{
+    Person p;
+    // The first Ctrl-D hands over "20" without a line break, the second
+    // ends the input; what follows is never read.
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 20\x04"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta, "\x04"));
+    // The terminal hands over "1" only after the end, whenever it is typed;
+    // its echo may come before or after the program's last words.
+    write_all(p.t.master, "1\n");
+    ASSERT_TRUE(read_until(p.t.master, p.seen, until_closed, step_timeout_ms));
+    EXPECT_NE(p.seen.find(screen("\n" + terminato + risultato(1))), std::string::npos) << p.seen;
+    EXPECT_EQ(exit_status(p.t.pid), 1);
 }
 
 } // namespace

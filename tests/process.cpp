@@ -8,19 +8,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Not every system's <unistd.h> declares it.
+extern char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace test {
 
 namespace {
-
-constexpr int run_timeout_ms = 60000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,8 +49,69 @@ int open_fd(const char* path, int flags)
     return fd;
 }
 
-// A regular file holding `data`, opened for reading from its start.
-int file_with(const std::string& data)
+// The bytes of a feed, a piece at a time: whole bodies, about 64 KiB at once.
+class Pieces {
+  public:
+    explicit Pieces(const Feed& feed) : feed_(feed)
+    {
+        std::size_t per_block = std::max<std::size_t>(
+            1, (std::size_t{1} << 16U) / std::max<std::size_t>(1, feed.body.size()));
+        per_block = static_cast<std::size_t>(
+            std::min<std::uint64_t>(per_block, std::max<std::uint64_t>(feed.times, 1)));
+        for (std::size_t i = 0; i < per_block; ++i) {
+            block_ += feed.body;
+        }
+        blocks_ = feed.body.empty() ? 0 : feed.times / per_block;
+        bodies_ = feed.body.empty() ? 0 : feed.times % per_block;
+        next();
+    }
+
+    // What is left of the current piece; empty at the end.
+    [[nodiscard]] std::string_view current() const
+    {
+        return current_;
+    }
+
+    void advance(std::size_t n)
+    {
+        current_.remove_prefix(n);
+        if (current_.empty()) {
+            next();
+        }
+    }
+
+  private:
+    void next()
+    {
+        while (current_.empty() && stage_ < 4) {
+            if (stage_ == 0) {
+                current_ = feed_.head;
+                ++stage_;
+            } else if (stage_ == 1 && blocks_ > 0) {
+                current_ = block_;
+                --blocks_;
+            } else if (stage_ == 2 && bodies_ > 0) {
+                current_ = feed_.body;
+                --bodies_;
+            } else if (stage_ == 3) {
+                current_ = feed_.tail;
+                ++stage_;
+            } else {
+                ++stage_;
+            }
+        }
+    }
+
+    const Feed& feed_;
+    std::string block_;
+    std::uint64_t blocks_ = 0;
+    std::uint64_t bodies_ = 0;
+    int stage_ = 0;
+    std::string_view current_;
+};
+
+// A regular file holding `feed`, opened for reading from its start.
+int file_with(const Feed& feed)
 {
     std::string path = "/tmp/maggiorenni-test-XXXXXX";
     const int fd = mkostemp(path.data(), O_CLOEXEC);
@@ -55,16 +119,39 @@ int file_with(const std::string& data)
         fail("mkostemp");
     }
     unlink(path.c_str());
-    write_all(fd, data);
+    for (Pieces pieces(feed); !pieces.current().empty(); pieces.advance(pieces.current().size())) {
+        write_all(fd, std::string(pieces.current()));
+    }
     if (lseek(fd, 0, SEEK_SET) != 0) {
         fail("lseek");
     }
     return fd;
 }
 
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void become_program(const Stdio& stdio, char* const* argv, char* const* envp)
+// A new empty file, open for writing only.
+int write_only_file()
 {
+    std::string path = "/tmp/maggiorenni-test-XXXXXX";
+    int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail("mkostemp");
+    }
+    close_fd(fd);
+    fd = open_fd(path.c_str(), O_WRONLY);
+    unlink(path.c_str());
+    return fd;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void become_program(const Stdio& stdio, char* const* argv, char* const* envp,
+                                 std::uint64_t address_space)
+{
+    if (address_space > 0) {
+        const rlimit limit{static_cast<rlim_t>(address_space), static_cast<rlim_t>(address_space)};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(127);
+        }
+    }
     if (stdio.controlling_terminal && (setsid() < 0 || ioctl(stdio.in, TIOCSCTTY, 0) < 0)) {
         _exit(127);
     }
@@ -98,9 +185,18 @@ int file_with(const std::string& data)
 Pipe make_pipe()
 {
     Pipe fds{-1, -1};
+#ifdef MAGGIORENNI_HAVE_PIPE2
     if (pipe2(fds.data(), O_CLOEXEC) != 0) {
         fail("pipe");
     }
+#else
+    // The tests start no process while a pipe is being made, so no child
+    // can inherit these before they are closed on exec.
+    if (pipe(fds.data()) != 0 || fcntl(fds[0], F_SETFD, FD_CLOEXEC) != 0 ||
+        fcntl(fds[1], F_SETFD, FD_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+#endif
     return fds;
 }
 
@@ -131,7 +227,7 @@ pid_t spawn(const Stdio& stdio, const Options& options)
         fail("fork");
     }
     if (pid == 0) {
-        become_program(stdio, argv.data(), envp.data());
+        become_program(stdio, argv.data(), envp.data(), options.address_space);
     }
     return pid;
 }
@@ -189,42 +285,58 @@ void write_all(int fd, const std::string& data)
 
 namespace {
 
+// Keeps what `fd` gives in `into`: all of it, or its last `keep` bytes.
+void collect(int& fd, std::string& into, std::uint64_t* count, std::size_t keep,
+             std::vector<char>& buffer)
+{
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n <= 0) {
+        close_fd(fd);
+        return;
+    }
+    into.append(buffer.data(), static_cast<std::size_t>(n));
+    if (count != nullptr) {
+        *count += static_cast<std::uint64_t>(n);
+    }
+    if (keep > 0 && into.size() > 2 * keep) {
+        into.erase(0, into.size() - keep);
+    }
+}
+
 // Feeds `input` to `in` while draining `out` and `err`, so that no pipe fills
 // up; every descriptor is closed on return.
-void pump(const std::string& input, int in, int out, int err, Result& result)
+void pump(const Feed& input, int in, int out, int err, const Options& options, Result& result)
 {
-    std::size_t written = 0;
-    if (in >= 0 && input.empty()) {
+    Pieces pieces(input);
+    if (in >= 0 && pieces.current().empty()) {
         close_fd(in);
     }
     if (in >= 0 && fcntl(in, F_SETFL, O_NONBLOCK) != 0) {
         fail("fcntl");
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(run_timeout_ms);
-    std::array<char, 65536> buffer{};
+    const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeout_ms);
+    std::vector<char> buffer(std::size_t{1} << 20U);
     while ((in >= 0 || out >= 0 || err >= 0) && Clock::now() < deadline) {
         std::array<pollfd, 3> fds{{{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}}};
         if (poll(fds.data(), fds.size(), 1000) < 0) {
             fail("poll");
         }
         if (fds[0].revents != 0) {
-            const ssize_t n = write(in, &input.at(written), input.size() - written);
-            written += n > 0 ? static_cast<std::size_t>(n) : 0;
+            const std::string_view data = pieces.current();
+            const ssize_t n = write(in, data.data(), data.size());
+            if (n > 0) {
+                pieces.advance(static_cast<std::size_t>(n));
+            }
             // Done, or the program has stopped reading.
-            if (written == input.size() || (n < 0 && errno != EAGAIN)) {
+            if (pieces.current().empty() || (n < 0 && errno != EAGAIN)) {
                 close_fd(in);
             }
         }
-        for (auto [fd, into] : {std::pair{&out, &result.out}, std::pair{&err, &result.err}}) {
-            if (*fd < 0 || (fd == &out ? fds[1] : fds[2]).revents == 0) {
-                continue;
-            }
-            const ssize_t n = read(*fd, buffer.data(), buffer.size());
-            if (n > 0) {
-                into->append(buffer.data(), static_cast<std::size_t>(n));
-            } else {
-                close_fd(*fd);
-            }
+        if (fds[1].revents != 0) {
+            collect(out, result.out, &result.out_bytes, options.keep, buffer);
+        }
+        if (fds[2].revents != 0) {
+            collect(err, result.err, nullptr, 0, buffer);
         }
     }
     close_fd(in);
@@ -235,6 +347,11 @@ void pump(const std::string& input, int in, int out, int err, Result& result)
 } // namespace
 
 Result run(const std::string& input, const Options& options)
+{
+    return run(Feed{input, {}, 0, {}}, options);
+}
+
+Result run(const Feed& input, const Options& options)
 {
     // A program that stops reading early must not kill the tests.
     if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
@@ -257,6 +374,9 @@ Result run(const std::string& input, const Options& options)
         break;
     case Input::Directory:
         in[0] = open_fd("/", O_RDONLY | O_DIRECTORY);
+        break;
+    case Input::WriteOnly:
+        in[0] = write_only_file();
         break;
     case Input::Closed:
         break;
@@ -288,8 +408,8 @@ Result run(const std::string& input, const Options& options)
     close_fd(err[1]);
 
     Result result;
-    pump(input, in[1], out[0], err[0], result);
-    wait_for(pid, result, run_timeout_ms);
+    pump(input, in[1], out[0], err[0], options, result);
+    wait_for(pid, result, options.timeout_ms);
     if (options.output == Output::Merged) {
         result.out.swap(result.err);
     }

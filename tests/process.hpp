@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ enum class Input {
     File,      // a regular file holding the input
     Closed,    // no descriptor 0 at all
     Directory, // a directory, which cannot be read
+    WriteOnly, // a file open for writing only, as with 0>>file
 };
 
 // Where the child's standard output goes.
@@ -29,19 +31,32 @@ enum class Output {
 struct Options {
     Input input = Input::Pipe;
     Output output = Output::Pipe;
-    std::vector<std::string> args; // after the program name
-    std::vector<std::string> env;  // "NAME=value", added to the environment
+    std::vector<std::string> args;   // after the program name
+    std::vector<std::string> env;    // "NAME=value", added to the environment
+    std::uint64_t address_space = 0; // a limit on the child's memory, in bytes
+    std::size_t keep = 0;            // keep only the last `keep` bytes of output
+    int timeout_ms = 60000;          // then the child is killed
 };
 
 struct Result {
     std::string out; // standard output (with standard error, when merged)
     std::string err;
-    int status = -1; // exit status, or -1 when killed
-    int signal = 0;  // the signal that killed it, if any
+    std::uint64_t out_bytes = 0; // all that standard output carried
+    int status = -1;             // exit status, or -1 when killed
+    int signal = 0;              // the signal that killed it, if any
+};
+
+// An input too large to hold: `head`, `body` `times` over, then `tail`.
+struct Feed {
+    std::string head;
+    std::string body;
+    std::uint64_t times = 0;
+    std::string tail;
 };
 
 // Runs the program on `input` and collects everything it writes.
 Result run(const std::string& input, const Options& options = {});
+Result run(const Feed& input, const Options& options = {});
 
 // Both ends of a pipe, closed on exec: [0] reads, [1] writes.
 using Pipe = std::array<int, 2>;
@@ -57,6 +72,7 @@ struct Stdio {
 };
 
 // Starts the program with these descriptors and returns its pid.
+// (Of the options, only the arguments, environment and memory limit count.)
 pid_t spawn(const Stdio& stdio, const Options& options = {});
 
 // Waits for the child, killing it if it is still running after `timeout_ms`.

@@ -10,7 +10,7 @@ inline const std::string eta = "Eta': ";
 inline const std::string finito = "Elenco finito: 0=no, 1 = si ? ";
 inline const std::string turno = nome + eta + finito;
 
-inline std::string risultato(long conta)
+inline std::string risultato(long long conta)
 {
     return "I maggiorenni sono = " + std::to_string(conta) + "\n";
 }

@@ -1,0 +1,230 @@
+// Faults of the system under the program, caused for real or injected with
+// the tests' own LD_PRELOAD library: failed, interrupted and short reads and
+// writes, and how many system calls a long input costs.
+
+#include "process.hpp"
+#include "texts.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+constexpr std::size_t block = 65536;
+
+// A list of persons, each on a line of 16 bytes, so that a block of input
+// holds 4096 whole persons. Every other person is of age.
+constexpr std::size_t line_bytes = 16;
+
+std::string persons(std::size_t count, bool finished)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        text.append("P").append(9 - number.size(), '0').append(number);
+        text.append(i % 2 == 0 ? " 30" : " 10");
+        text.append(finished && i + 1 == count ? " 1\n" : " 0\n");
+    }
+    return text;
+}
+
+// What the program writes for the first `count` persons of that list.
+std::string turns(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += turno;
+    }
+    return text;
+}
+
+long long adults(std::size_t count)
+{
+    return static_cast<long long>((count + 1) / 2);
+}
+
+Options injected(Input input, std::vector<std::string> faults)
+{
+    Options options;
+    options.input = input;
+    options.env = std::move(faults);
+    options.env.push_back("LD_PRELOAD=" GUASTO);
+    // The sanitizers' runtime would rather come first; it still works second.
+    options.env.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    return options;
+}
+
+std::string input_name(Input input)
+{
+    return input == Input::Pipe ? "pipe" : "file";
+}
+
+// A read that fails after `bytes` bytes: the persons read until then count,
+// and the program says that it could not read.
+struct ReadFault {
+    const char* name;
+    int error;
+    std::size_t bytes;
+};
+
+class ReadFaults : public testing::TestWithParam<std::tuple<ReadFault, Input>> {};
+
+TEST_P(ReadFaults, EndWithTheCountSoFar)
+{
+    const auto& [fault, input] = GetParam();
+    const std::size_t read = fault.bytes / line_bytes;
+    const Result r = run(persons(read + 5000, true),
+                         injected(input, {"GUASTO_LETTURA=" + std::to_string(fault.error) + ":" +
+                                          std::to_string(fault.bytes)}));
+    EXPECT_TRUE(r.out == turns(read) + nome + risultato(adults(read)))
+        << r.out.size() << " bytes, ending: " << r.out.substr(r.out.size() - 60);
+    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReadFaults,
+    testing::Combine(testing::Values(ReadFault{"eio_at_once", EIO, 0},
+                                     ReadFault{"eio_after_3_persons", EIO, 3 * line_bytes},
+                                     ReadFault{"eio_after_3_blocks", EIO, 3 * block},
+                                     ReadFault{"einval_after_1_block", EINVAL, block},
+                                     ReadFault{"eagain_after_7_persons", EAGAIN, 7 * line_bytes}),
+                     testing::Values(Input::Pipe, Input::File)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               input_name(std::get<1>(info.param));
+    });
+
+// Interrupted and short reads and writes lose nothing and repeat nothing.
+class Interruptions : public testing::TestWithParam<std::tuple<const char*, Input>> {};
+
+TEST_P(Interruptions, ChangeNothing)
+{
+    const auto& [fault, input] = GetParam();
+    const std::size_t count = 3000;
+    const Result r = run(persons(count, true), injected(input, {fault}));
+    EXPECT_TRUE(r.out == turns(count) + risultato(adults(count)))
+        << r.out.size() << " bytes, ending: " << r.out.substr(r.out.size() - 60);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Interruptions,
+                         testing::Combine(testing::Values("GUASTO_EINTR=1", "GUASTO_PEZZI=1",
+                                                          "GUASTO_PEZZI=7"),
+                                          testing::Values(Input::Pipe, Input::File)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param);
+                             name = name.substr(name.find('_') + 1);
+                             name.replace(name.find('='), 1, "_");
+                             return name + "_" + input_name(std::get<1>(info.param));
+                         });
+
+// A write that fails after `bytes` bytes: standard output holds exactly
+// those, and the program reads nothing more (the library reports any read
+// after the failure on standard error).
+class WriteFaults : public testing::TestWithParam<std::tuple<std::size_t, Input>> {};
+
+TEST_P(WriteFaults, StopTheDialogue)
+{
+    const auto& [bytes, input] = GetParam();
+    const std::size_t count = 20000;
+    const std::string all = turns(count) + risultato(adults(count));
+    const Result r =
+        run(persons(count, true), injected(input, {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) +
+                                                   ":" + std::to_string(bytes)}));
+    EXPECT_TRUE(r.out == all.substr(0, bytes)) << r.out.size() << " bytes written";
+    EXPECT_EQ(r.err, scrittura);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults,
+                         testing::Combine(testing::Values(std::size_t{0}, std::size_t{100},
+                                                          3 * block + 10),
+                                          testing::Values(Input::Pipe, Input::File)),
+                         [](const auto& info) {
+                             return "enospc_after_" + std::to_string(std::get<0>(info.param)) +
+                                    "_" + input_name(std::get<1>(info.param));
+                         });
+
+// A long list costs a write per block of output and one per read, not one
+// for each prompt.
+TEST(SystemCalls, AreFewOnALongList)
+{
+    const std::size_t count = 100000;
+    std::string counts = "/tmp/maggiorenni-conta-XXXXXX";
+    const int fd = mkstemp(counts.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const Result r = run(persons(count, true), injected(Input::File, {"GUASTO_CONTA=" + counts}));
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.out_bytes, turns(count).size() + risultato(adults(count)).size());
+
+    std::ifstream file(counts);
+    std::string word;
+    long reads = 0;
+    long writes = 0;
+    file >> word >> reads >> word >> writes;
+    std::remove(counts.c_str());
+    const auto input_blocks = static_cast<long>(count * line_bytes / block + 1);
+    const auto output_blocks = static_cast<long>(r.out_bytes / block + 1);
+    EXPECT_LE(reads, input_blocks);
+    EXPECT_LE(writes, output_blocks + reads + 1);
+}
+
+// Standard input that the system will not read from.
+class ReadFailure : public testing::TestWithParam<Input> {};
+
+TEST_P(ReadFailure, IsReported)
+{
+    Options options;
+    options.input = GetParam();
+    const Result r = run("", options);
+    EXPECT_EQ(r.out, nome + risultato(0));
+    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadFailure,
+                         testing::Values(Input::Closed, Input::Directory, Input::WriteOnly),
+                         [](const auto& info) {
+                             return info.param == Input::Closed      ? "closed"
+                                    : info.param == Input::Directory ? "directory"
+                                                                     : "write_only";
+                         });
+
+// A failed write is never reported as success. The first prompt is written
+// before the first read, so nothing is read at all.
+class WriteFailure : public testing::TestWithParam<Output> {};
+
+TEST_P(WriteFailure, IsReported)
+{
+    if (GetParam() == Output::DevFull && access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    Options options;
+    options.output = GetParam();
+    for (const char* input : {"Mario 20 1\n", "", "Mario abc 20 0"}) {
+        const Result r = run(input, options);
+        EXPECT_EQ(r.err, scrittura) << "input: " << input;
+        EXPECT_EQ(r.status, 1) << "input: " << input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailure, testing::Values(Output::DevFull, Output::Closed),
+                         [](const auto& info) {
+                             return info.param == Output::DevFull ? "dev_full" : "closed";
+                         });
+
+} // namespace
+} // namespace test

@@ -1,0 +1,174 @@
+// A fault-injection library of the tests, loaded into the program with
+// LD_PRELOAD. It stands in front of read(2) on descriptor 0 and write(2) on
+// descriptor 1 and does what the environment asks:
+//
+//   GUASTO_LETTURA=ERRNO:N    reads fail with ERRNO once N bytes have been read
+//   GUASTO_SCRITTURA=ERRNO:N  writes fail with ERRNO once N bytes are written
+//   GUASTO_PEZZI=K            no call moves more than K bytes
+//   GUASTO_EINTR=1            the first read and the first write fail with EINTR
+//   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
+//
+// A read after a failed write is reported on standard error, where the tests
+// compare every byte, so that such a read cannot pass unseen.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Fails with `error` once `after` bytes have gone through; never when -1.
+struct Guasto {
+    int error = 0;
+    long long after = -1;
+};
+
+Guasto guasto_from(const char* name)
+{
+    Guasto g;
+    const char* value = std::getenv(name);
+    if (value != nullptr) {
+        char* rest = nullptr;
+        g.error = static_cast<int>(std::strtol(value, &rest, 10));
+        g.after = *rest == ':' ? std::strtoll(rest + 1, nullptr, 10) : 0;
+    }
+    return g;
+}
+
+struct Plan {
+    Guasto read = guasto_from("GUASTO_LETTURA");
+    Guasto write = guasto_from("GUASTO_SCRITTURA");
+    std::size_t pieces = std::getenv("GUASTO_PEZZI") != nullptr
+                             ? std::strtoul(std::getenv("GUASTO_PEZZI"), nullptr, 10)
+                             : 0;
+    bool eintr = std::getenv("GUASTO_EINTR") != nullptr;
+    const char* count = std::getenv("GUASTO_CONTA");
+};
+
+struct Done {
+    long long bytes = 0;
+    long calls = 0;
+    bool interrupted = false;
+};
+
+struct State {
+    Plan plan;
+    Done read;
+    Done write;
+    bool write_failed = false;
+
+    State(const State&) = delete;
+    State(State&&) = delete;
+    State& operator=(const State&) = delete;
+    State& operator=(State&&) = delete;
+    State() = default;
+    ~State()
+    {
+        if (plan.count == nullptr) {
+            return;
+        }
+        const std::string text = "reads " + std::to_string(read.calls) + "\nwrites " +
+                                 std::to_string(write.calls) + "\n";
+        const int fd = open(plan.count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            (void)::write(fd, text.data(), text.size());
+            close(fd);
+        }
+    }
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+template <typename F> F next(const char* name)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym gives a void*
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+using ReadFn = ssize_t (*)(int, void*, std::size_t);
+using WriteFn = ssize_t (*)(int, const void*, std::size_t);
+
+// How many of `size` bytes a call may move, or -1 with errno set when it
+// must fail.
+long long allowed(const Guasto& guasto, Done& done, std::size_t size)
+{
+    const Plan& plan = state().plan;
+    ++done.calls;
+    if (plan.eintr && !done.interrupted) {
+        done.interrupted = true;
+        errno = EINTR;
+        return -1;
+    }
+    auto n = static_cast<long long>(size);
+    if (plan.pieces > 0) {
+        n = std::min(n, static_cast<long long>(plan.pieces));
+    }
+    if (guasto.after >= 0) {
+        if (done.bytes >= guasto.after && size > 0) {
+            errno = guasto.error;
+            return -1;
+        }
+        n = std::min(n, guasto.after - done.bytes);
+    }
+    return n;
+}
+
+} // namespace
+
+extern "C" {
+
+ssize_t read(int fd, void* buffer, std::size_t size)
+{
+    static const auto real = next<ReadFn>("read");
+    State& s = state();
+    if (fd != 0) {
+        return real(fd, buffer, size);
+    }
+    if (s.write_failed) {
+        const char* text = "guasto: a read after a failed write\n";
+        (void)::write(2, text, std::strlen(text));
+    }
+    const long long n = allowed(s.plan.read, s.read, size);
+    if (n < 0) {
+        return -1;
+    }
+    const ssize_t got = real(fd, buffer, static_cast<std::size_t>(n));
+    s.read.bytes += got > 0 ? got : 0;
+    return got;
+}
+
+// What read() becomes in a program built with _FORTIFY_SOURCE.
+ssize_t __read_chk(int fd, void* buffer, std::size_t size, std::size_t /*buffer_size*/)
+{
+    return read(fd, buffer, size);
+}
+
+ssize_t write(int fd, const void* buffer, std::size_t size)
+{
+    static const auto real = next<WriteFn>("write");
+    State& s = state();
+    if (fd != 1) {
+        return real(fd, buffer, size);
+    }
+    const long long n = allowed(s.plan.write, s.write, size);
+    if (n < 0) {
+        s.write_failed = errno != EINTR;
+        return -1;
+    }
+    const ssize_t put = real(fd, buffer, static_cast<std::size_t>(n));
+    s.write.bytes += put > 0 ? put : 0;
+    return put;
+}
+}

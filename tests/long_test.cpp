@@ -1,0 +1,33 @@
+// Lists of billions of persons through a pipe, as fast as the program takes
+// them: label `long`, left out of the everyday run.
+
+#include "process.hpp"
+#include "texts.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+// More persons of age than a 32-bit count can hold.
+TEST(Long, CountsPast32Bits)
+{
+    const std::uint64_t persons = (std::uint64_t{1} << 31U) + 2;
+    Options options;
+    options.keep = 4096;
+    options.timeout_ms = 3000 * 1000;
+    const Result r = run(Feed{"", "a 20 0\n", persons - 1, "a 20 1\n"}, options);
+    const std::string end = turno + risultato(static_cast<long long>(persons));
+    ASSERT_GE(r.out.size(), end.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+    EXPECT_EQ(r.out_bytes,
+              persons * turno.size() + risultato(static_cast<long long>(persons)).size());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+} // namespace
+} // namespace test
