@@ -1,40 +1,50 @@
 #!/bin/sh
-# The manual page is plain ASCII, renders without a single warning with
-# groff and man, and quotes the program's prompts and messages exactly.
-# Usage: manpage_test.sh PAGE
+# Both manual pages have plain ASCII sources, render in a UTF-8 locale
+# without a single warning from groff or man, have their sections, and quote
+# the program's prompts and messages exactly; the Italian one shows its
+# accented letters. Usage: manpage_test.sh ENGLISH_PAGE ITALIAN_PAGE
 set -eu
-page=$1
+if ! command -v man >/dev/null 2>&1 || ! command -v mandb >/dev/null 2>&1; then
+    echo "skipped: the test needs man-db's man"
+    exit 77
+fi
 status=0
 
-if LC_ALL=C grep -n '[^ -~]' "$page"; then
-    echo "the lines above are not plain ASCII"
-    status=1
-fi
-
-warnings=$(groff -man -ww -z "$page" 2>&1)
-if [ -n "$warnings" ]; then
-    printf 'groff:\n%s\n' "$warnings"
-    status=1
-fi
-
-# Wide enough that no quoted text is split across lines.
-rendered=$(LC_ALL=C MANWIDTH=200 man --warnings -l "$page" 2>&1)
-for text in NOME SINTASSI DESCRIZIONE "STATO DI USCITA" DIAGNOSTICA ESEMPI \
-    "Nome:" "Eta':" "Elenco finito: 0=no, 1 = si ?" "I maggiorenni sono =" \
-    "maggiorenni: valore non valido, inserire un numero intero" \
-    "maggiorenni: input terminato prima della fine dell'elenco" \
-    "maggiorenni: errore di lettura dallo standard input" \
-    "maggiorenni: errore di scrittura sullo standard output"; do
-    case $rendered in
-    *"$text"*) ;;
-    *)
-        echo "man -l does not show: $text"
+# check PAGE SECTION... -- TEXT...: every section and text must show.
+check() {
+    page=$1
+    shift
+    if LC_ALL=C grep -n '[^ -~]' "$page"; then
+        echo "$page: the lines above are not plain ASCII"
         status=1
-        ;;
-    esac
-done
-if printf '%s\n' "$rendered" | grep -i warning; then
-    echo "man -l warns, as above"
-    status=1
-fi
+    fi
+    warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+    if [ -n "$warnings" ]; then
+        printf '%s: groff:\n%s\n' "$page" "$warnings"
+        status=1
+    fi
+    # Wide enough that no quoted text is split across lines.
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -l "$page" 2>&1)
+    if printf '%s\n' "$rendered" | grep -i warning; then
+        echo "$page: man -l warns, as above"
+        status=1
+    fi
+    for text in "$@" "Nome:" "Eta':" "Elenco finito: 0=no, 1 = si ?" "I maggiorenni sono =" \
+        "maggiorenni: valore non valido, inserire un numero intero" \
+        "maggiorenni: input terminato prima della fine dell'elenco" \
+        "maggiorenni: errore di lettura dallo standard input" \
+        "maggiorenni: errore di scrittura sullo standard output"; do
+        case $rendered in
+        *"$text"*) ;;
+        *)
+            echo "$page: man -l does not show: $text"
+            status=1
+            ;;
+        esac
+    done
+}
+
+check "$1" NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXAMPLES
+check "$2" NOME SINTASSI DESCRIZIONE "STATO DI USCITA" DIAGNOSTICA ESEMPI \
+    "l'età" "è finito" "18 anni o più"
 exit $status

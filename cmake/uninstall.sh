@@ -1,0 +1,25 @@
+#!/bin/sh
+# Removes the files that the last install wrote, as its manifest lists them
+# (one path a line, any other character allowed), and says what it removed.
+# Usage: uninstall.sh MANIFEST
+set -eu
+manifest=$1
+if [ ! -f "$manifest" ]; then
+    echo "uninstall: nothing to do, no $manifest (nothing was installed from this build)" >&2
+    exit 0
+fi
+status=0
+while IFS= read -r file || [ -n "$file" ]; do
+    [ -n "$file" ] || continue
+    if [ -e "$file" ] || [ -L "$file" ]; then
+        if rm -f -- "$file"; then
+            printf 'removed %s\n' "$file"
+        else
+            status=1
+        fi
+    else
+        printf 'already gone: %s\n' "$file"
+    fi
+done <"$manifest"
+[ "$status" -ne 0 ] || rm -f -- "$manifest"
+exit "$status"
