@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Times maggiorenni against a floor (plain C, 64 KiB reads and writes, one
+# pass over the bytes) and a textbook baseline that flushes before every
+# read, on generated lists of persons read from a file and from a pipe, with
+# standard output into a pipe; the same for a build with clang++ and libc++
+# where one can be made. hyperfine does the warm-up, the runs and the spread;
+# GNU time gives peak memory (the resident high-water mark, %M).
+#
+# Usage: run.sh PROGRAM BASELINE FLOOR SOURCE_DIR WORK_DIR
+set -euo pipefail
+program=$1
+baseline=$2
+floor=$3
+source=$4
+work=$5
+
+need=()
+command -v hyperfine >/dev/null || need+=(hyperfine)
+[ -x /usr/bin/time ] || need+=(time)
+clang_libcxx() { echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; }
+command -v clang++ >/dev/null && clang_libcxx || need+=(clang libc++-dev libc++abi-dev)
+if ((${#need[@]})); then
+    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+        echo "installing ${need[*]}"
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null ||
+            { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null; }
+    else
+        echo "bench: needs ${need[*]}: sudo apt-get install ${need[*]}" >&2
+        exit 1
+    fi
+fi
+
+# The program once more, built with clang++ and libc++.
+libcxx=$work/libcxx
+cmake -S "$source" -B "$libcxx" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+    -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$libcxx" --target maggiorenni >/dev/null
+program_libcxx=$libcxx/maggiorenni
+
+inputs=$work/inputs
+mkdir -p "$inputs"
+# list N: N persons, each "PersonaI AGE 0" with the last answer 1.
+list() {
+    [ -s "$inputs/$1.txt" ] ||
+        awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "Persona%d %d %d\n", i, (i * 7) % 90, i + 1 < n ? 0 : 1 }' \
+            >"$inputs/$1.txt"
+}
+sizes=(1 10000 100000 1000000 10000000)
+for n in "${sizes[@]}"; do list "$n"; done
+long_name=$inputs/name-16MiB.txt
+[ -s "$long_name" ] || { head -c 16777216 /dev/zero | tr '\0' n; printf ' 20 1\n'; } >"$long_name"
+
+# Every program must give the floor's result.
+for n in 1 10000; do
+    expected=$("$floor" <"$inputs/$n.txt" | tail -c 40)
+    for p in "$program" "$program_libcxx" "$baseline"; do
+        [ "$("$p" <"$inputs/$n.txt" | tail -c 40)" = "$expected" ] || { echo "bench: $p is wrong on $n persons" >&2; exit 1; }
+    done
+done
+
+peak_kib() { /usr/bin/time -f %M -o "$work/peak" "$1" <"$2" >/dev/null 2>&1 || true; cat "$work/peak"; }
+
+csv=$work/times.csv
+: >"$csv"
+# time LABEL PERSONS HOW INPUT RUNS PROGRAM...: one hyperfine run; appends
+# "label,persons,how,name,median s,stddev s" rows.
+time_them() {
+    local label=$1 persons=$2 how=$3 input=$4 runs=$5
+    shift 5
+    local commands=() names=()
+    for p in "$@"; do
+        if [ "$how" = file ]; then commands+=("$p < '$input'"); else commands+=("cat '$input' | $p"); fi
+    done
+    hyperfine --style none --warmup 2 --min-runs "$runs" --output=pipe --export-csv "$work/one.csv" \
+        "${commands[@]}" >/dev/null
+    local i=0
+    tail -n +2 "$work/one.csv" | while IFS=, read -r _ mean stddev median _; do
+        echo "$label,$persons,$how,$(( i++ )),$median,$stddev"
+    done >>"$csv"
+}
+
+echo "median of at least 10 runs (3 for the baseline beyond 10^4 persons), standard output into a pipe"
+for n in "${sizes[@]}"; do
+    for how in file pipe; do
+        time_them "$n" "$n" "$how" "$inputs/$n.txt" 10 "$floor" "$program" "$program_libcxx"
+        if [ "$n" -le 1000000 ]; then
+            runs=10
+            [ "$n" -le 10000 ] || runs=3
+            hyperfine --style none --warmup 1 --runs "$runs" --output=pipe --export-csv "$work/one.csv" \
+                "$([ "$how" = file ] && echo "$baseline < '$inputs/$n.txt'" || echo "cat '$inputs/$n.txt' | $baseline")" >/dev/null
+            tail -n +2 "$work/one.csv" | while IFS=, read -r _ mean stddev median _; do
+                echo "$n,$n,$how,3,$median,$stddev"
+            done >>"$csv"
+        fi
+    done
+done
+long_label="1, a 16 MiB name"
+time_them "$long_label" 1 file "$long_name" 10 "$floor" "$program" "$program_libcxx"
+
+declare -A peak
+keys=(floor program libcxx baseline)
+programs=("$floor" "$program" "$program_libcxx" "$baseline")
+names=(floor maggiorenni "maggiorenni, libc++" baseline)
+for n in "${sizes[@]}" name; do
+    input=$inputs/$n.txt
+    [ "$n" != name ] || input=$long_name
+    for i in 0 1 2 3; do
+        # The baseline is too slow for the longest list.
+        if [ "$i" -eq 3 ] && { [ "$n" = name ] || [ "$n" = 10000000 ]; }; then continue; fi
+        peak[${keys[$i]},$n]=$(peak_kib "${programs[$i]}" "$input")
+    done
+done
+
+# field LABEL HOW INDEX COLUMN: a figure of one row of the CSV (5 median, 6 spread).
+field() { awk -F, -v l="$1" -v h="$2" -v i="$3" -v c="$4" '$1 == l && $3 == h && $4 == i { print $c }' "$csv"; }
+
+echo
+echo "| persons | input | program | median ms | ± ms | persons/s | × floor | × baseline | peak KiB |"
+echo "|---|---|---|---|---|---|---|---|---|"
+for label in "${sizes[@]}" "$long_label"; do
+    for how in file pipe; do
+        floor_s=$(field "$label" "$how" 0 5)
+        [ -n "$floor_s" ] || continue
+        baseline_s=$(field "$label" "$how" 3 5)
+        for i in 0 1 2 3; do
+            median=$(field "$label" "$how" "$i" 5)
+            [ -n "$median" ] || continue
+            list=$label
+            [ "$label" != "$long_label" ] || list=name
+            persons=${label%%,*}
+            awk -v label="$label" -v how="$how" -v name="${names[$i]}" -v m="$median" \
+                -v s="$(field "$label" "$how" "$i" 6)" -v f="$floor_s" -v b="$baseline_s" \
+                -v n="$persons" -v peak="${peak[${keys[$i]},$list]:--}" 'BEGIN {
+                    printf "| %s | %s | %s | %.1f | %.1f | %.0f | %.2f | %s | %s |\n", label, how, name,
+                        m * 1000, s * 1000, n / m, m / f, b == "" ? "-" : sprintf("%.3f", m / b), peak }'
+        done
+    done
+done
+
+echo
+for how in file pipe; do
+    printf 'ns per person past start-up (the 1-person run), input from a %s, 10^4 to 10^7:' "$how"
+    start=$(field 1 "$how" 1 5)
+    for n in 10000 100000 1000000 10000000; do
+        awk -v m="$(field "$n" "$how" 1 5)" -v s="$start" -v n="$n" 'BEGIN { printf " %.1f", (m - s) * 1e9 / (n - 1) }'
+    done
+    echo
+done
+echo "peak memory, 10^7 persons against 1: $((peak[program,10000000] - peak[program,1])) KiB more"
+echo "peak memory, a 16 MiB name against a short one: $((peak[program,name] - peak[program,1])) KiB more"
