@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -302,9 +303,9 @@ bool leggi_numero(Ingresso& in, int& valore)
     bool cifre = false;
     prendi_finche(in, cifra, [&](std::string_view pezzo) {
         cifre = cifre || !pezzo.empty();
-        for (const char c : pezzo) {
-            numero = std::min(numero * 10 + (c - '0'), limite + 1);
-        }
+        numero = std::accumulate(pezzo.begin(), pezzo.end(), numero, [&](std::int64_t n, char c) {
+            return std::min(n * 10 + (c - '0'), limite + 1);
+        });
     });
     if (!cifre || numero > limite) {
         return false;

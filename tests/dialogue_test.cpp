@@ -214,7 +214,9 @@ TEST(Dialogue, LongNameAndManyPersons)
     for (int i = 0; i < 100000; ++i) {
         const int age = i % 37;
         adults += age >= 18 ? 1 : 0;
-        input += "p" + std::to_string(i) + " " + std::to_string(age) + " 0\n";
+        // Appended piece by piece: GCC 12 sees a false overlap in a chain of +.
+        input.append("p").append(std::to_string(i)).append(" ");
+        input.append(std::to_string(age)).append(" 0\n");
         out += turno;
     }
     input += "fine 5 1\n";

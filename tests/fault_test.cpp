@@ -58,7 +58,7 @@ Options injected(Input input, std::vector<std::string> faults)
     Options options;
     options.input = input;
     options.env = std::move(faults);
-    options.env.push_back("LD_PRELOAD=" GUASTO);
+    options.env.emplace_back("LD_PRELOAD=" GUASTO);
     // The sanitizers' runtime would rather come first; it still works second.
     options.env.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0");
     return options;
@@ -77,11 +77,17 @@ struct ReadFault {
     std::size_t bytes;
 };
 
+void PrintTo(const ReadFault& fault, std::ostream* os)
+{
+    *os << fault.name;
+}
+
 class ReadFaults : public testing::TestWithParam<std::tuple<ReadFault, Input>> {};
 
 TEST_P(ReadFaults, EndWithTheCountSoFar)
 {
-    const auto& [fault, input] = GetParam();
+    const ReadFault& fault = std::get<0>(GetParam());
+    const Input input = std::get<1>(GetParam());
     const std::size_t read = fault.bytes / line_bytes;
     const Result r = run(persons(read + 5000, true),
                          injected(input, {"GUASTO_LETTURA=" + std::to_string(fault.error) + ":" +
@@ -106,29 +112,40 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Interrupted and short reads and writes lose nothing and repeat nothing.
-class Interruptions : public testing::TestWithParam<std::tuple<const char*, Input>> {};
+struct Interruption {
+    const char* name;
+    const char* fault;
+};
+
+void PrintTo(const Interruption& interruption, std::ostream* os)
+{
+    *os << interruption.name;
+}
+
+class Interruptions : public testing::TestWithParam<std::tuple<Interruption, Input>> {};
 
 TEST_P(Interruptions, ChangeNothing)
 {
-    const auto& [fault, input] = GetParam();
+    const Interruption& interruption = std::get<0>(GetParam());
     const std::size_t count = 3000;
-    const Result r = run(persons(count, true), injected(input, {fault}));
+    const Result r =
+        run(persons(count, true), injected(std::get<1>(GetParam()), {interruption.fault}));
     EXPECT_TRUE(r.out == turns(count) + risultato(adults(count)))
         << r.out.size() << " bytes, ending: " << r.out.substr(r.out.size() - 60);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Interruptions,
-                         testing::Combine(testing::Values("GUASTO_EINTR=1", "GUASTO_PEZZI=1",
-                                                          "GUASTO_PEZZI=7"),
-                                          testing::Values(Input::Pipe, Input::File)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param);
-                             name = name.substr(name.find('_') + 1);
-                             name.replace(name.find('='), 1, "_");
-                             return name + "_" + input_name(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Interruptions,
+    testing::Combine(testing::Values(Interruption{"eintr_once", "GUASTO_EINTR=1"},
+                                     Interruption{"one_byte_at_a_time", "GUASTO_PEZZI=1"},
+                                     Interruption{"seven_bytes_at_a_time", "GUASTO_PEZZI=7"}),
+                     testing::Values(Input::Pipe, Input::File)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               input_name(std::get<1>(info.param));
+    });
 
 // A write that fails after `bytes` bytes: standard output holds exactly
 // those, and the program reads nothing more (the library reports any read
@@ -164,8 +181,11 @@ TEST(SystemCalls, AreFewOnALongList)
     const std::size_t count = 100000;
     std::string counts = "/tmp/maggiorenni-conta-XXXXXX";
     const int fd = mkstemp(counts.data());
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const bool made = fd >= 0;
+    if (made) {
+        close(fd);
+    }
+    ASSERT_TRUE(made);
     const Result r = run(persons(count, true), injected(Input::File, {"GUASTO_CONTA=" + counts}));
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.out_bytes, turns(count).size() + risultato(adults(count)).size());
@@ -175,7 +195,7 @@ TEST(SystemCalls, AreFewOnALongList)
     long reads = 0;
     long writes = 0;
     file >> word >> reads >> word >> writes;
-    std::remove(counts.c_str());
+    unlink(counts.c_str());
     const auto input_blocks = static_cast<long>(count * line_bytes / block + 1);
     const auto output_blocks = static_cast<long>(r.out_bytes / block + 1);
     EXPECT_LE(reads, input_blocks);

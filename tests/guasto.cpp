@@ -36,9 +36,10 @@ Guasto guasto_from(const char* name)
     Guasto g;
     const char* value = std::getenv(name);
     if (value != nullptr) {
-        char* rest = nullptr;
-        g.error = static_cast<int>(std::strtol(value, &rest, 10));
-        g.after = *rest == ':' ? std::strtoll(rest + 1, nullptr, 10) : 0;
+        const std::string text = value;
+        const std::size_t colon = text.find(':');
+        g.error = std::stoi(text.substr(0, colon));
+        g.after = colon == std::string::npos ? 0 : std::stoll(text.substr(colon + 1));
     }
     return g;
 }
@@ -129,6 +130,8 @@ long long allowed(const Guasto& guasto, Done& done, std::size_t size)
 
 extern "C" {
 
+// The parameters are named as they are used here, not as <unistd.h> has them.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 ssize_t read(int fd, void* buffer, std::size_t size)
 {
     static const auto real = next<ReadFn>("read");
@@ -149,12 +152,15 @@ ssize_t read(int fd, void* buffer, std::size_t size)
     return got;
 }
 
-// What read() becomes in a program built with _FORTIFY_SOURCE.
+// What read() becomes in a program built with _FORTIFY_SOURCE: the C
+// library's own name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 ssize_t __read_chk(int fd, void* buffer, std::size_t size, std::size_t /*buffer_size*/)
 {
     return read(fd, buffer, size);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 ssize_t write(int fd, const void* buffer, std::size_t size)
 {
     static const auto real = next<WriteFn>("write");

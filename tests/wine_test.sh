@@ -1,0 +1,39 @@
+#!/bin/sh
+# A few dialogues with the Windows build of the program under Wine, checked
+# byte for byte: there every line ends in "\r\n".
+# Usage: wine_test.sh WINE PROGRAM.exe
+set -eu
+wine=$1
+program=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# The first run sets up the Wine prefix and talks about it; the rest are quiet.
+printf 'Ada 30 1\n' | "$wine" "$program" >/dev/null 2>&1
+
+status=0
+prompts="Nome: Eta': Elenco finito: 0=no, 1 = si ? "
+# run NAME INPUT STDOUT STDERR STATUS (the expected texts as printf formats)
+run() {
+    printf "$2" | "$wine" "$program" >"$work/out" 2>"$work/err" && got=0 || got=$?
+    printf "$3" >"$work/expected-out"
+    printf "$4" >"$work/expected-err"
+    if ! cmp -s "$work/out" "$work/expected-out" || ! cmp -s "$work/err" "$work/expected-err" ||
+        [ "$got" -ne "$5" ]; then
+        echo "FAILED: $1 (exit $got)"
+        od -c "$work/out" | tail -4
+        od -c "$work/err" | tail -4
+        status=1
+    else
+        echo "passed: $1"
+    fi
+}
+run "two persons from a pipe" 'Mario 20 0\r\nLuigi 15 1\r\n' \
+    "$prompts${prompts}I maggiorenni sono = 1\r\n" '' 0
+run "a bad word" 'Mario abc 20 1\n' \
+    "Nome: Eta': Eta': Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 1\r\n" \
+    'maggiorenni: valore non valido, inserire un numero intero\r\n' 0
+run "an early end" 'Mario 20' \
+    "${prompts}I maggiorenni sono = 1\r\n" \
+    "maggiorenni: input terminato prima della fine dell'elenco\r\n" 1
+exit $status
