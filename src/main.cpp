@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -236,28 +235,10 @@ class Ingresso : public std::streambuf {
     std::array<char, blocco> buffer_{};
 };
 
-// The blanks and digits of the C locale, whatever the user's locale; each a
-// type of its own, so that the scans below are compiled for each.
+// The blanks and digits of the C locale, whatever the user's locale. The end
+// of the input, cast to a char, is neither.
 constexpr auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-constexpr auto parola = [](char c) { return !spazio(c); };
 constexpr auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-
-// Takes characters from the input as long as `continua` accepts them,
-// handing each run of them, as it stands in the buffer, to `usa`.
-template <typename Continua, typename Usa>
-void prendi_finche(Ingresso& in, Continua continua, Usa usa)
-{
-    while (in.sgetc() != fine) {
-        const std::string_view pronto = in.pronto();
-        const auto n = static_cast<std::size_t>(
-            std::find_if_not(pronto.begin(), pronto.end(), continua) - pronto.begin());
-        usa(pronto.substr(0, n));
-        in.prendi(n);
-        if (n < pronto.size()) {
-            return;
-        }
-    }
-}
 
 void avvisa(Uscita& err, std::string_view testo)
 {
@@ -274,17 +255,28 @@ bool chiedi(std::string_view domanda, Uscita& out, Ingresso& in)
     if (out.fallita()) {
         return false;
     }
-    prendi_finche(in, spazio, [](std::string_view) {});
-    return in.sgetc() != fine;
+    int c = in.sgetc();
+    while (spazio(static_cast<char>(c))) {
+        c = in.snextc();
+    }
+    return c != fine;
 }
 
 // Takes the word at hand, keeping its first `tetto` characters in `testo`.
+// A word is scanned where it stands in the buffer, not a call per character.
 void leggi_parola(Ingresso& in, std::string& testo, std::size_t tetto)
 {
     testo.clear();
-    prendi_finche(in, parola, [&](std::string_view pezzo) {
-        testo.append(pezzo.substr(0, tetto - std::min(tetto, testo.size())));
-    });
+    while (in.sgetc() != fine) {
+        const std::string_view pronto = in.pronto();
+        const auto n = static_cast<std::size_t>(std::find_if(pronto.begin(), pronto.end(), spazio) -
+                                                pronto.begin());
+        testo.append(pronto.substr(0, std::min(n, tetto - std::min(tetto, testo.size()))));
+        in.prendi(n);
+        if (n < pronto.size()) {
+            return;
+        }
+    }
 }
 
 // Reads a whole number as the standard streams do: an optional sign, then
@@ -298,16 +290,16 @@ bool leggi_numero(Ingresso& in, int& valore)
     if (segno == '+' || segno == '-') {
         in.sbumpc();
     }
+    int c = in.sgetc();
+    if (!cifra(static_cast<char>(c))) {
+        return false;
+    }
     const std::int64_t limite = negativo ? 2147483648 : 2147483647;
     std::int64_t numero = 0;
-    bool cifre = false;
-    prendi_finche(in, cifra, [&](std::string_view pezzo) {
-        cifre = cifre || !pezzo.empty();
-        numero = std::accumulate(pezzo.begin(), pezzo.end(), numero, [&](std::int64_t n, char c) {
-            return std::min(n * 10 + (c - '0'), limite + 1);
-        });
-    });
-    if (!cifre || numero > limite) {
+    for (; cifra(static_cast<char>(c)); c = in.snextc()) {
+        numero = std::min(numero * 10 + (c - '0'), limite + 1);
+    }
+    if (numero > limite) {
         return false;
     }
     valore = static_cast<int>(negativo ? -numero : numero);
