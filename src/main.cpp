@@ -235,6 +235,9 @@ class Ingresso : public std::streambuf {
     std::array<char, blocco> buffer_{};
 };
 
+// The helpers below run for every word of a long list: they are declared
+// inline, which is what moves GCC to take them into the dialogue's loop.
+
 // The blanks and digits of the C locale, whatever the user's locale. The end
 // of the input, cast to a char, is neither.
 constexpr auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -249,7 +252,7 @@ void avvisa(Uscita& err, std::string_view testo)
 // Asks `domanda` and moves the input to the start of the word that answers
 // it. False when there is none: the input has ended or cannot be read, or
 // standard output has failed and nobody sees the question.
-bool chiedi(std::string_view domanda, Uscita& out, Ingresso& in)
+inline bool chiedi(std::string_view domanda, Uscita& out, Ingresso& in)
 {
     out.scrivi(domanda);
     if (out.fallita()) {
@@ -264,7 +267,7 @@ bool chiedi(std::string_view domanda, Uscita& out, Ingresso& in)
 
 // Takes the word at hand, keeping its first `tetto` characters in `testo`.
 // A word is scanned where it stands in the buffer, not a call per character.
-void leggi_parola(Ingresso& in, std::string& testo, std::size_t tetto)
+inline void leggi_parola(Ingresso& in, std::string& testo, std::size_t tetto)
 {
     testo.clear();
     while (in.sgetc() != fine) {
@@ -283,7 +286,7 @@ void leggi_parola(Ingresso& in, std::string& testo, std::size_t tetto)
 // decimal digits up to the first character that cannot continue them, which
 // stays for the next read. False when there is no digit or the number is
 // beyond 32 bits; what was read is gone either way.
-bool leggi_numero(Ingresso& in, int& valore)
+inline bool leggi_numero(Ingresso& in, int& valore)
 {
     const int segno = in.sgetc();
     const bool negativo = segno == '-';
@@ -309,7 +312,8 @@ bool leggi_numero(Ingresso& in, int& valore)
 // Asks `domanda` until a whole number is typed, and tells whether one was.
 // A word that is not a number is dropped with a message and the question is
 // asked again.
-bool leggi_intero(std::string_view domanda, int& valore, Uscita& out, Uscita& err, Ingresso& in)
+inline bool leggi_intero(std::string_view domanda, int& valore, Uscita& out, Uscita& err,
+                         Ingresso& in)
 {
     while (chiedi(domanda, out, in)) {
         if (leggi_numero(in, valore)) {
