@@ -235,9 +235,6 @@ class Ingresso : public std::streambuf {
     std::array<char, blocco> buffer_{};
 };
 
-// The helpers below run for every word of a long list: they are declared
-// inline, which is what moves GCC to take them into the dialogue's loop.
-
 // The blanks and digits of the C locale, whatever the user's locale. The end
 // of the input, cast to a char, is neither.
 constexpr auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -248,6 +245,9 @@ void avvisa(Uscita& err, std::string_view testo)
     err.scrivi(testo);
     err.pubsync();
 }
+
+// The helpers below run for every word of a long list: they are declared
+// inline, which is what moves GCC to take them into the dialogue's loop.
 
 // Asks `domanda` and moves the input to the start of the word that answers
 // it. False when there is none: the input has ended or cannot be read, or
