@@ -246,6 +246,25 @@ void avvisa(Uscita& err, std::string_view testo)
     err.pubsync();
 }
 
+// Takes characters while `continua` accepts them, handing each to `usa`;
+// they are scanned where they stand in the buffer.
+template <typename Continua, typename Usa>
+inline void prendi_finche(Ingresso& in, Continua continua, Usa usa)
+{
+    while (in.sgetc() != fine) {
+        const std::string_view pronto = in.pronto();
+        std::size_t n = 0;
+        while (n < pronto.size() && continua(pronto[n])) {
+            usa(pronto[n]);
+            ++n;
+        }
+        in.prendi(n);
+        if (n < pronto.size()) {
+            return;
+        }
+    }
+}
+
 // The helpers below run for every word of a long list: they are declared
 // inline, which is what moves GCC to take them into the dialogue's loop.
 
@@ -258,11 +277,8 @@ inline bool chiedi(std::string_view domanda, Uscita& out, Ingresso& in)
     if (out.fallita()) {
         return false;
     }
-    int c = in.sgetc();
-    while (spazio(static_cast<char>(c))) {
-        c = in.snextc();
-    }
-    return c != fine;
+    prendi_finche(in, spazio, [](char) {});
+    return in.sgetc() != fine;
 }
 
 // Takes the word at hand, keeping its first `tetto` characters in `testo`.
@@ -293,15 +309,13 @@ inline bool leggi_numero(Ingresso& in, int& valore)
     if (segno == '+' || segno == '-') {
         in.sbumpc();
     }
-    int c = in.sgetc();
-    if (!cifra(static_cast<char>(c))) {
+    if (!cifra(static_cast<char>(in.sgetc()))) {
         return false;
     }
     const std::int64_t limite = negativo ? 2147483648 : 2147483647;
     std::int64_t numero = 0;
-    for (; cifra(static_cast<char>(c)); c = in.snextc()) {
-        numero = std::min(numero * 10 + (c - '0'), limite + 1);
-    }
+    prendi_finche(in, cifra,
+                  [&](char c) { numero = std::min(numero * 10 + (c - '0'), limite + 1); });
     if (numero > limite) {
         return false;
     }
