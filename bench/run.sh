@@ -60,42 +60,40 @@ done
 
 peak_kib() { /usr/bin/time -f %M -o "$work/peak" "$1" <"$2" >/dev/null 2>&1 || true; cat "$work/peak"; }
 
+# quietly COMMAND...: hyperfine's advice on a busy machine only shows on failure.
+quietly() { "$@" >"$work/log" 2>&1 || { cat "$work/log" >&2; return 1; }; }
+
 csv=$work/times.csv
 : >"$csv"
-# time LABEL PERSONS HOW INPUT RUNS PROGRAM...: one hyperfine run; appends
-# "label,persons,how,name,median s,stddev s" rows.
+# time_them LABEL PERSONS HOW INPUT RUNS FIRST PROGRAM...: one hyperfine run
+# of at least RUNS runs of each program; appends a row
+# "label,persons,how,index,median s,stddev s" for each, FIRST the first index.
 time_them() {
-    local label=$1 persons=$2 how=$3 input=$4 runs=$5
-    shift 5
-    local commands=() names=()
+    local label=$1 persons=$2 how=$3 input=$4 runs=$5 i=$6
+    shift 6
+    local commands=()
     for p in "$@"; do
         if [ "$how" = file ]; then commands+=("$p < '$input'"); else commands+=("cat '$input' | $p"); fi
     done
-    hyperfine --style none --warmup 2 --min-runs "$runs" --output=pipe --export-csv "$work/one.csv" \
-        "${commands[@]}" >/dev/null
-    local i=0
+    quietly hyperfine --style none --warmup 2 --min-runs "$runs" --output=pipe \
+        --export-csv "$work/one.csv" "${commands[@]}"
     tail -n +2 "$work/one.csv" | while IFS=, read -r _ mean stddev median _; do
         echo "$label,$persons,$how,$(( i++ )),$median,$stddev"
     done >>"$csv"
 }
 
-echo "median of at least 10 runs (3 for the baseline beyond 10^4 persons), standard output into a pipe"
+echo "medians of at least 10 runs (3 for the baseline), standard output into a pipe"
 for n in "${sizes[@]}"; do
     for how in file pipe; do
-        time_them "$n" "$n" "$how" "$inputs/$n.txt" 10 "$floor" "$program" "$program_libcxx"
+        time_them "$n" "$n" "$how" "$inputs/$n.txt" 10 0 "$floor" "$program" "$program_libcxx"
+        # The baseline takes seconds a run from 10^6 persons on.
         if [ "$n" -le 1000000 ]; then
-            runs=10
-            [ "$n" -le 10000 ] || runs=3
-            hyperfine --style none --warmup 1 --runs "$runs" --output=pipe --export-csv "$work/one.csv" \
-                "$([ "$how" = file ] && echo "$baseline < '$inputs/$n.txt'" || echo "cat '$inputs/$n.txt' | $baseline")" >/dev/null
-            tail -n +2 "$work/one.csv" | while IFS=, read -r _ mean stddev median _; do
-                echo "$n,$n,$how,3,$median,$stddev"
-            done >>"$csv"
+            time_them "$n" "$n" "$how" "$inputs/$n.txt" 3 3 "$baseline"
         fi
     done
 done
-long_label="1, a 16 MiB name"
-time_them "$long_label" 1 file "$long_name" 10 "$floor" "$program" "$program_libcxx"
+long_label="1 with a 16 MiB name" # the CSV takes no commas
+time_them "$long_label" 1 file "$long_name" 10 0 "$floor" "$program" "$program_libcxx"
 
 declare -A peak
 keys=(floor program libcxx baseline)

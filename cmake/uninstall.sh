@@ -1,7 +1,8 @@
 #!/bin/sh
 # Removes the files that the last install wrote, as its manifest lists them
 # (one path a line, any other character allowed), and says what it removed.
-# Usage: uninstall.sh MANIFEST
+# Like the install, it honours DESTDIR, which the manifest leaves out.
+# Usage: [DESTDIR=DIR] uninstall.sh MANIFEST
 set -eu
 manifest=$1
 if [ ! -f "$manifest" ]; then
@@ -11,6 +12,7 @@ fi
 status=0
 while IFS= read -r file || [ -n "$file" ]; do
     [ -n "$file" ] || continue
+    file=${DESTDIR:-}$file
     if [ -e "$file" ] || [ -L "$file" ]; then
         if rm -f -- "$file"; then
             printf 'removed %s\n' "$file"

@@ -64,6 +64,53 @@ Options injected(Input input, std::vector<std::string> faults)
     return options;
 }
 
+// How many reads of standard input and writes to standard output a run
+// made; -1 each where the system did not load the library.
+struct Calls {
+    long reads = -1;
+    long writes = -1;
+};
+
+Calls counting(const std::string& input, Result& r)
+{
+    std::string path = "/tmp/maggiorenni-conta-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd >= 0) {
+        close(fd);
+    }
+    r = run(input, injected(Input::File, {"GUASTO_CONTA=" + path}));
+    Calls calls;
+    std::ifstream file(path);
+    std::string word;
+    file >> word >> calls.reads >> word >> calls.writes;
+    unlink(path.c_str());
+    return calls;
+}
+
+// Some systems (macOS) do not load libraries named in LD_PRELOAD.
+bool preloaded()
+{
+    static const bool loaded = [] {
+        Result r;
+        return counting("Ada 30 1\n", r).reads >= 0;
+    }();
+    return loaded;
+}
+
+// The tests that need the library.
+class Injected : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!preloaded()) {
+            GTEST_SKIP() << "this system does not load the fault library with LD_PRELOAD";
+        }
+    }
+};
+
+template <typename T> class InjectedWith : public Injected, public testing::WithParamInterface<T> {
+};
+
 std::string input_name(Input input)
 {
     return input == Input::Pipe ? "pipe" : "file";
@@ -82,7 +129,7 @@ void PrintTo(const ReadFault& fault, std::ostream* os)
     *os << fault.name;
 }
 
-class ReadFaults : public testing::TestWithParam<std::tuple<ReadFault, Input>> {};
+class ReadFaults : public InjectedWith<std::tuple<ReadFault, Input>> {};
 
 TEST_P(ReadFaults, EndWithTheCountSoFar)
 {
@@ -122,7 +169,7 @@ void PrintTo(const Interruption& interruption, std::ostream* os)
     *os << interruption.name;
 }
 
-class Interruptions : public testing::TestWithParam<std::tuple<Interruption, Input>> {};
+class Interruptions : public InjectedWith<std::tuple<Interruption, Input>> {};
 
 TEST_P(Interruptions, ChangeNothing)
 {
@@ -150,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A write that fails after `bytes` bytes: standard output holds exactly
 // those, and the program reads nothing more (the library reports any read
 // after the failure on standard error).
-class WriteFaults : public testing::TestWithParam<std::tuple<std::size_t, Input>> {};
+class WriteFaults : public InjectedWith<std::tuple<std::size_t, Input>> {};
 
 TEST_P(WriteFaults, StopTheDialogue)
 {
@@ -176,30 +223,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults,
 
 // A long list costs a write per block of output and one per read, not one
 // for each prompt.
-TEST(SystemCalls, AreFewOnALongList)
+using SystemCalls = Injected;
+
+TEST_F(SystemCalls, AreFewOnALongList)
 {
     const std::size_t count = 100000;
-    std::string counts = "/tmp/maggiorenni-conta-XXXXXX";
-    const int fd = mkstemp(counts.data());
-    const bool made = fd >= 0;
-    if (made) {
-        close(fd);
-    }
-    ASSERT_TRUE(made);
-    const Result r = run(persons(count, true), injected(Input::File, {"GUASTO_CONTA=" + counts}));
+    Result r;
+    const Calls calls = counting(persons(count, true), r);
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.out_bytes, turns(count).size() + risultato(adults(count)).size());
-
-    std::ifstream file(counts);
-    std::string word;
-    long reads = 0;
-    long writes = 0;
-    file >> word >> reads >> word >> writes;
-    unlink(counts.c_str());
     const auto input_blocks = static_cast<long>(count * line_bytes / block + 1);
     const auto output_blocks = static_cast<long>(r.out_bytes / block + 1);
-    EXPECT_LE(reads, input_blocks);
-    EXPECT_LE(writes, output_blocks + reads + 1);
+    EXPECT_LE(calls.reads, input_blocks);
+    EXPECT_LE(calls.writes, output_blocks + calls.reads + 1);
 }
 
 // Standard input that the system will not read from.

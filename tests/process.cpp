@@ -146,11 +146,10 @@ int write_only_file()
 [[noreturn]] void become_program(const Stdio& stdio, char* const* argv, char* const* envp,
                                  std::uint64_t address_space)
 {
+    // Where the system takes no such limit (macOS), the run goes without.
     if (address_space > 0) {
         const rlimit limit{static_cast<rlim_t>(address_space), static_cast<rlim_t>(address_space)};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) {
-            _exit(127);
-        }
+        (void)setrlimit(RLIMIT_AS, &limit);
     }
     if (stdio.controlling_terminal && (setsid() < 0 || ioctl(stdio.in, TIOCSCTTY, 0) < 0)) {
         _exit(127);
