@@ -144,5 +144,5 @@ for how in file pipe; do
     done
     echo
 done
-echo "peak memory, 10^7 persons against 1: $((peak[program,10000000] - peak[program,1])) KiB more"
-echo "peak memory, a 16 MiB name against a short one: $((peak[program,name] - peak[program,1])) KiB more"
+printf 'peak memory, 10^7 persons against 1: %+d KiB\n' $((peak[program,10000000] - peak[program,1]))
+printf 'peak memory, a 16 MiB name against a short one: %+d KiB\n' $((peak[program,name] - peak[program,1]))
