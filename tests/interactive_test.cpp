@@ -246,10 +246,13 @@ TEST(Interactive, EndOfInputAtATerminalStays)
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 20\x04"));
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "\x04"));
     // The terminal hands over "1" only after the end, whenever it is typed;
-    // its echo may come before or after the program's last words.
+    // its echo may come anywhere among the program's last words.
     write_all(p.t.master, "1\n");
     ASSERT_TRUE(read_until(p.t.master, p.seen, until_closed, step_timeout_ms));
-    EXPECT_NE(p.seen.find(screen("\n" + terminato + risultato(1))), std::string::npos) << p.seen;
+    // The echo may even fall between the message and the result line.
+    const std::size_t message = p.seen.find(screen("\n" + terminato));
+    EXPECT_NE(message, std::string::npos) << p.seen;
+    EXPECT_NE(p.seen.find(screen(risultato(1)), message), std::string::npos) << p.seen;
     EXPECT_EQ(exit_status(p.t.pid), 1);
 }
 
