@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -52,17 +53,18 @@ int open_fd(const char* path, int flags)
 // The bytes of a feed, a piece at a time: whole bodies, about 64 KiB at once.
 class Pieces {
   public:
-    explicit Pieces(const Feed& feed) : feed_(feed)
+    explicit Pieces(const Feed& feed)
     {
-        std::size_t per_block = std::max<std::size_t>(
-            1, (std::size_t{1} << 16U) / std::max<std::size_t>(1, feed.body.size()));
-        per_block = static_cast<std::size_t>(
-            std::min<std::uint64_t>(per_block, std::max<std::uint64_t>(feed.times, 1)));
-        for (std::size_t i = 0; i < per_block; ++i) {
+        const std::uint64_t per_block = std::clamp<std::uint64_t>(
+            (std::uint64_t{1} << 16U) / std::max<std::size_t>(1, feed.body.size()), 1,
+            std::max<std::uint64_t>(feed.times, 1));
+        for (std::uint64_t i = 0; i < per_block; ++i) {
             block_ += feed.body;
         }
-        blocks_ = feed.body.empty() ? 0 : feed.times / per_block;
-        bodies_ = feed.body.empty() ? 0 : feed.times % per_block;
+        left_ = {{{feed.head, 1},
+                  {block_, feed.times / per_block},
+                  {feed.body, feed.times % per_block},
+                  {feed.tail, 1}}};
         next();
     }
 
@@ -83,30 +85,21 @@ class Pieces {
   private:
     void next()
     {
-        while (current_.empty() && stage_ < 4) {
-            if (stage_ == 0) {
-                current_ = feed_.head;
-                ++stage_;
-            } else if (stage_ == 1 && blocks_ > 0) {
-                current_ = block_;
-                --blocks_;
-            } else if (stage_ == 2 && bodies_ > 0) {
-                current_ = feed_.body;
-                --bodies_;
-            } else if (stage_ == 3) {
-                current_ = feed_.tail;
-                ++stage_;
-            } else {
-                ++stage_;
+        while (current_.empty() && at_ < left_.size()) {
+            auto& [piece, times] = left_.at(at_);
+            if (times == 0) {
+                ++at_;
+                continue;
             }
+            current_ = piece;
+            --times;
         }
     }
 
-    const Feed& feed_;
     std::string block_;
-    std::uint64_t blocks_ = 0;
-    std::uint64_t bodies_ = 0;
-    int stage_ = 0;
+    // Each piece and how many times it is still to come.
+    std::array<std::pair<std::string_view, std::uint64_t>, 4> left_{};
+    std::size_t at_ = 0;
     std::string_view current_;
 };
 
