@@ -14,10 +14,13 @@ trap 'rm -rf "$work"' EXIT
 build=$work/build
 prefix="$work/pre fix"
 
-"$cmake" -S "$source" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$5" \
-    -DCMAKE_CXX_FLAGS="$6" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
-"$cmake" --build "$build" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
-"$cmake" --install "$build" --prefix "$prefix" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+# logged COMMAND...: its output goes to $work/log, shown only if it fails.
+logged() { "$@" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }; }
+
+logged "$cmake" -S "$source" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$5" \
+    -DCMAKE_CXX_FLAGS="$6"
+logged "$cmake" --build "$build"
+logged "$cmake" --install "$build" --prefix "$prefix"
 
 program=$prefix/$bindir/maggiorenni
 [ -x "$program" ] || { echo "not installed: $program"; exit 1; }
@@ -35,7 +38,7 @@ printf "Nome: Eta': Elenco finito: 0=no, 1 = si ? Nome: Eta': Elenco finito: 0=n
 cmp "$work/expected" "$work/out"
 [ ! -s "$work/err" ] || { cat "$work/err"; exit 1; }
 
-"$cmake" --build "$build" --target uninstall >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+logged "$cmake" --build "$build" --target uninstall
 grep -qF "removed $program" "$work/log" || { echo "uninstall did not say what it removed:"; cat "$work/log"; exit 1; }
 left=$(find "$prefix" ! -type d)
 [ -z "$left" ] || { printf 'uninstall left:\n%s\n' "$left"; exit 1; }
