@@ -46,16 +46,25 @@ const std::vector<Case> cases = {
     {"name_of_any_bytes", "\xc3\xa8-1/\x01 20 1\n", turno + risultato(1), "", 0},
 
     // A word that is not a number is dropped and the question asked again.
-    {"letters_after_the_age", "Mario 20anni 1\n", turno + finito + risultato(1), non_valido, 0},
-    {"two_word_name", "Mario Rossi 20 1\n", nome + eta + eta + finito + risultato(1), non_valido,
+    {"letters_after_the_age", "Mario 20anni 1\n", turno + finito + risultato(1), non_valido("anni"),
      0},
-    {"bad_answer", "Mario 20 si 0 Luigi 30 1\n", turno + finito + turno + risultato(2), non_valido,
-     0},
+    {"two_word_name", "Mario Rossi 20 1\n", nome + eta + eta + finito + risultato(1),
+     non_valido("Rossi"), 0},
+    {"bad_answer", "Mario 20 si 0 Luigi 30 1\n", turno + finito + turno + risultato(2),
+     non_valido("si"), 0},
     {"several_bad_words", "Mario x y 20 z 1\n",
-     nome + eta + eta + eta + finito + finito + risultato(1), non_valido + non_valido + non_valido,
-     0},
+     nome + eta + eta + eta + finito + finito + risultato(1),
+     non_valido("x") + non_valido("y") + non_valido("z"), 0},
     {"count_kept_across_a_bad_word", "Ada 20 0 Bea abc 30 1",
-     turno + nome + eta + eta + finito + risultato(2), non_valido, 0},
+     turno + nome + eta + eta + finito + risultato(2), non_valido("abc"), 0},
+    // A number ends at the first byte that is not a digit, even a control
+    // or the byte next to a digit or a blank.
+    {"backspace_after_the_age", "Mario 20\b 1", turno + finito + risultato(1), non_valido("\\x08"),
+     0},
+    {"shift_out_after_the_age", "Mario 20\x0e 1", turno + finito + risultato(1),
+     non_valido("\\x0e"), 0},
+    {"slash_after_the_age", "Mario 2/ 1", turno + finito + risultato(0), non_valido("/"), 0},
+    {"colon_after_the_age", "Mario 1: 1", turno + finito + risultato(0), non_valido(":"), 0},
 
     // The input ends before the list is finished.
     {"empty_input", "", nome + risultato(0), terminato, 1},
@@ -66,11 +75,11 @@ const std::vector<Case> cases = {
     {"ends_after_age_without_break", "Mario 20", turno + risultato(1), terminato, 1},
     {"ends_after_going_on", "Mario 20 0\n", turno + nome + risultato(1), terminato, 1},
     {"ends_after_a_bad_word", "Mario abc\n", nome + eta + eta + risultato(0),
-     non_valido + terminato, 1},
+     non_valido("abc") + terminato, 1},
     {"ends_inside_a_bad_number", "Mario 2147483648", nome + eta + eta + risultato(0),
-     non_valido + terminato, 1},
-    {"ends_inside_a_lone_sign", "Mario 20 -", turno + finito + risultato(1), non_valido + terminato,
-     1},
+     non_valido("2147483648") + terminato, 1},
+    {"ends_inside_a_lone_sign", "Mario 20 -", turno + finito + risultato(1),
+     non_valido("-") + terminato, 1},
 };
 
 class Dialogue : public testing::TestWithParam<std::tuple<Case, Input>> {};
@@ -135,22 +144,111 @@ INSTANTIATE_TEST_SUITE_P(Values, Ages,
                                          Age{"-2147483648", false}),
                          [](const auto& info) { return name_of(info.param.text); });
 
-// Words that are not a decimal integer in the 32-bit range, given as the age.
-class BadWords : public testing::TestWithParam<const char*> {};
+// Words that are not a decimal integer in the 32-bit range, given as the
+// age: each is dropped whole, named in its message so that no byte of it
+// can drive a terminal, and the age is asked again.
+struct BadWord {
+    const char* name;
+    std::string word;
+    std::string shown; // between the quotes of the message
+};
 
-TEST_P(BadWords, AreAskedAgain)
+void PrintTo(const BadWord& bad, std::ostream* os)
 {
-    const Result r = run(std::string("Mario ") + GetParam() + " 30 1\n");
+    *os << bad.name;
+}
+
+const std::string a64(64, 'a');
+
+const std::vector<BadWord> bad_words = {
+    {"letters", "abc", "abc"},
+    {"answer_word", "si", "si"},
+    {"plus_alone", "+", "+"},
+    {"minus_alone", "-", "-"},
+    {"minus_letter", "-x", "-x"},
+    {"two_signs", "+-1", "+-1"},
+    {"double_minus", "--1", "--1"},
+    {"letter_then_digits", "x20", "x20"},
+    {"bang_then_digits", "!20", "!20"},
+    {"one_past_the_largest", "2147483648", "2147483648"},
+    {"one_below_the_smallest", "-2147483649", "-2147483649"},
+    {"one_past_with_zeros", "0002147483648", "0002147483648"},
+    {"twenty_digits", "99999999999999999999", "99999999999999999999"},
+    {"wraps_to_18_in_64_bits", "18446744073709551634", "18446744073709551634"},
+    {"quote", "l'eta", "l\\'eta"},
+    {"backslash", "a\\b", "a\\\\b"},
+    {"escape_sequence", "\x1b[2J\x1b]0;x\x07", "\\x1b[2J\\x1b]0;x\\x07"},
+    {"del_and_nul", std::string("a\x7f\0b", 4), "a\\x7f\\x00b"},
+    {"accented_utf8", "ventitr\xc3\xa9", "ventitr\xc3\xa9"},
+    {"four_byte_utf8", "\xf0\x9f\x8e\x82", "\xf0\x9f\x8e\x82"},
+    {"no_break_space",
+     "a\xc2\xa0"
+     "b",
+     "a\xc2\xa0"
+     "b"},
+    {"c1_control",
+     "a\xc2\x9b"
+     "31m",
+     "a\\xc2\\x9b"
+     "31m"},
+    {"not_utf8", "\xff\xfe\x80", "\\xff\\xfe\\x80"},
+    {"lead_byte_without_its_end", "\xc3x", "\\xc3x"},
+    {"overlong", "\xc0\xaf", "\\xc0\\xaf"},
+    {"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+    {"past_the_last_code_point", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+    {"bytes_64", a64, a64},
+    {"bytes_65", a64 + "b", a64 + "..."},
+    {"letter_cut_at_byte_64", a64.substr(1) + "\xc3\xa8" + "b", a64.substr(1) + "..."},
+    {"letter_ending_at_byte_64", a64.substr(2) + "\xc3\xa8" + "b", a64.substr(2) + "\xc3\xa8..."},
+    {"bad_byte_at_byte_64", a64.substr(1) + "\xc3" + "bb", a64.substr(1) + "\\xc3..."},
+    {"escapes_past_byte_64", std::string(70, '\x01'),
+     [] {
+         std::string shown;
+         for (int i = 0; i < 64; ++i) {
+             shown += "\\x01";
+         }
+         return shown + "...";
+     }()},
+    {"ten_megabytes", std::string(10U << 20U, 'x'), std::string(64, 'x') + "..."},
+};
+
+class BadWords : public testing::TestWithParam<BadWord> {};
+
+TEST_P(BadWords, AreNamedAndAskedAgain)
+{
+    const BadWord& bad = GetParam();
+    const Result r = run("Mario " + bad.word + " 30 1\n");
     EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
-    EXPECT_EQ(r.err, non_valido);
+    EXPECT_EQ(r.err, non_valido(bad.shown));
     EXPECT_EQ(r.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, BadWords,
-                         testing::Values("abc", "si", "+", "-", "+-1", "x20", "2147483648",
-                                         "-2147483649", "99999999999999999999", "0002147483648",
-                                         "--1", "!20", "18446744073709551634"),
-                         [](const auto& info) { return name_of(info.param); });
+INSTANTIATE_TEST_SUITE_P(Words, BadWords, testing::ValuesIn(bad_words),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A block of input ends 3 bytes into the word, from a file, and wherever
+// the pipe's writes fall.
+TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
+{
+    const std::string name(65536 - 3 - 1, 'n');
+    for (const Input in : {Input::File, Input::Pipe}) {
+        Options options;
+        options.input = in;
+        const Result r = run(name + " abcdef 030 1\n", options);
+        EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
+        EXPECT_EQ(r.err, non_valido("abcdef"));
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+// Leading zeros make a number as long as one likes.
+TEST(Dialogue, AgeOfTenMegabytesOfZeros)
+{
+    const Result r = run("Mario " + std::string(10U << 20U, '0') + "18 1\n");
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
 
 // "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
 // and leaves "x10" as the next name.
@@ -158,7 +256,7 @@ TEST(Dialogue, NumberStopsAtTheFirstCharacterThatCannotContinueIt)
 {
     const Result r = run("Mario 17.9 0x10 20 1\n");
     EXPECT_EQ(r.out, turno + finito + turno + risultato(1));
-    EXPECT_EQ(r.err, non_valido);
+    EXPECT_EQ(r.err, non_valido(".9"));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -167,7 +265,7 @@ TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
     Options options;
     options.output = Output::Merged;
     const Result r = run("Mario abc 20 1", options);
-    EXPECT_EQ(r.out, nome + eta + non_valido + eta + finito + risultato(1));
+    EXPECT_EQ(r.out, nome + eta + non_valido("abc") + eta + finito + risultato(1));
     const Result ended = run("Mario 20 0", options);
     EXPECT_EQ(ended.out, turno + nome + terminato + risultato(1));
 }

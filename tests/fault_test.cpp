@@ -149,18 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(ReadFault{"eio_at_once", EIO, 0},
                                      ReadFault{"eio_after_3_persons", EIO, 3 * line_bytes},
                                      ReadFault{"eio_after_3_blocks", EIO, 3 * block},
-                                     ReadFault{"einval_after_1_block", EINVAL, block},
-                                     ReadFault{"eagain_after_7_persons", EAGAIN, 7 * line_bytes}),
+                                     ReadFault{"einval_after_1_block", EINVAL, block}),
                      testing::Values(Input::Pipe, Input::File)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +
                input_name(std::get<1>(info.param));
     });
 
-// Interrupted and short reads and writes lose nothing and repeat nothing.
+// Interrupted and short reads and writes, and a descriptor that is not
+// ready yet, lose nothing and repeat nothing.
 struct Interruption {
     const char* name;
-    const char* fault;
+    std::string fault;
 };
 
 void PrintTo(const Interruption& interruption, std::ostream* os)
@@ -186,7 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, Interruptions,
     testing::Combine(testing::Values(Interruption{"eintr_once", "GUASTO_EINTR=1"},
                                      Interruption{"one_byte_at_a_time", "GUASTO_PEZZI=1"},
-                                     Interruption{"seven_bytes_at_a_time", "GUASTO_PEZZI=7"}),
+                                     Interruption{"seven_bytes_at_a_time", "GUASTO_PEZZI=7"},
+                                     Interruption{"read_not_ready_after_7_persons",
+                                                  "GUASTO_LETTURA=" + std::to_string(EAGAIN) + ":" +
+                                                      std::to_string(7 * line_bytes)},
+                                     Interruption{"write_not_ready_after_1_block",
+                                                  "GUASTO_SCRITTURA=" + std::to_string(EAGAIN) +
+                                                      ":" + std::to_string(block)}),
                      testing::Values(Input::Pipe, Input::File)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +

@@ -4,6 +4,11 @@
 //
 //   GUASTO_LETTURA=ERRNO:N    reads fail with ERRNO once N bytes have been read
 //   GUASTO_SCRITTURA=ERRNO:N  writes fail with ERRNO once N bytes are written
+//
+// EAGAIN is given once, as by a non-blocking descriptor that is not ready
+// yet; the calls after it go through. ERRNO 0 makes each call from then on
+// move nothing and return 0.
+//
 //   GUASTO_PEZZI=K            no call moves more than K bytes
 //   GUASTO_EINTR=1            the first read and the first write fail with EINTR
 //   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
@@ -15,7 +20,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <dlfcn.h>
@@ -28,6 +32,7 @@ namespace {
 struct Guasto {
     int error = 0;
     long long after = -1;
+    bool given = false; // the one EAGAIN
 };
 
 Guasto guasto_from(const char* name)
@@ -52,6 +57,9 @@ struct Plan {
     bool eintr = std::getenv("GUASTO_EINTR") != nullptr;
     const char* count = std::getenv("GUASTO_CONTA");
 };
+
+// Writes all of `text` to `fd` past the fault library, or says it could not.
+bool tell(int fd, const std::string& text);
 
 struct Done {
     long long bytes = 0;
@@ -78,9 +86,8 @@ struct State {
         const std::string text = "reads " + std::to_string(read.calls) + "\nwrites " +
                                  std::to_string(write.calls) + "\n";
         const int fd = open(plan.count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            (void)::write(fd, text.data(), text.size());
-            close(fd);
+        if (fd < 0 || !tell(fd, text) || close(fd) != 0) {
+            std::abort();
         }
     }
 };
@@ -102,7 +109,7 @@ using WriteFn = ssize_t (*)(int, const void*, std::size_t);
 
 // How many of `size` bytes a call may move, or -1 with errno set when it
 // must fail.
-long long allowed(const Guasto& guasto, Done& done, std::size_t size)
+long long allowed(Guasto& guasto, Done& done, std::size_t size)
 {
     const Plan& plan = state().plan;
     ++done.calls;
@@ -115,14 +122,38 @@ long long allowed(const Guasto& guasto, Done& done, std::size_t size)
     if (plan.pieces > 0) {
         n = std::min(n, static_cast<long long>(plan.pieces));
     }
-    if (guasto.after >= 0) {
-        if (done.bytes >= guasto.after && size > 0) {
-            errno = guasto.error;
-            return -1;
-        }
-        n = std::min(n, guasto.after - done.bytes);
+    if (guasto.after < 0) {
+        return n;
     }
-    return n;
+    if (done.bytes < guasto.after) {
+        return std::min(n, guasto.after - done.bytes);
+    }
+    if (size == 0 || (guasto.error == EAGAIN && guasto.given)) {
+        return n;
+    }
+    if (guasto.error == 0) {
+        return 0;
+    }
+    guasto.given = true;
+    errno = guasto.error;
+    return -1;
+}
+
+bool tell(int fd, const std::string& text)
+{
+    static const auto real = next<WriteFn>("write");
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = real(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -138,9 +169,8 @@ ssize_t read(int fd, void* buffer, std::size_t size)
     if (fd != 0) {
         return real(fd, buffer, size);
     }
-    if (s.write_failed) {
-        const char* text = "guasto: a read after a failed write\n";
-        (void)::write(2, text, std::strlen(text));
+    if (s.write_failed && !tell(2, "guasto: a read after a failed write\n")) {
+        std::abort();
     }
     const long long n = allowed(s.plan.read, s.read, size);
     if (n < 0) {
@@ -169,7 +199,7 @@ ssize_t write(int fd, const void* buffer, std::size_t size)
     }
     const long long n = allowed(s.plan.write, s.write, size);
     if (n < 0) {
-        s.write_failed = errno != EINTR;
+        s.write_failed = errno != EINTR && errno != EAGAIN;
         return -1;
     }
     const ssize_t put = real(fd, buffer, static_cast<std::size_t>(n));

@@ -90,12 +90,12 @@ TEST(Interactive, PipesShowEachPromptBeforeWaiting)
     ASSERT_NO_FATAL_FAILURE(p.answer(eta + finito + nome, "Ada\n"));
     // A bad word gets its message, then the same prompt again.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "abc\n"));
-    ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, non_valido));
+    ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, non_valido("abc")));
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "30\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + risultato(2)));
-    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, non_valido));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, non_valido("abc")));
     EXPECT_EQ(exit_status(p.pid), 0);
 }
 
@@ -178,7 +178,7 @@ TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
     ASSERT_NO_FATAL_FAILURE(answer(nome, "Luigi 15 0\n"));
     ASSERT_NO_FATAL_FAILURE(answer(eta + finito + nome, "Ada\n"));
     ASSERT_NO_FATAL_FAILURE(answer(eta, "diciotto\n"));
-    ASSERT_NO_FATAL_FAILURE(answer(non_valido + eta, "18\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(non_valido("diciotto") + eta, "18\n"));
     ASSERT_NO_FATAL_FAILURE(answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(risultato(2))));
@@ -228,12 +228,12 @@ TEST(Interactive, MessagesStartALineOfTheirOwn)
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario\n"));
     // The letters left after the age meet the next prompt on its own line.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "20anni\n"));
-    ASSERT_NO_FATAL_FAILURE(p.answer(finito + "\n" + non_valido + finito, "0\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(finito + "\n" + non_valido("anni") + finito, "0\n"));
     // The second word of a name, likewise.
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario Rossi\n"));
     // A bad word on a line of its own needs no extra line break.
-    ASSERT_NO_FATAL_FAILURE(p.answer(eta + "\n" + non_valido + eta, "abc\n"));
-    ASSERT_NO_FATAL_FAILURE(p.answer(non_valido + eta, "30 1\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta + "\n" + non_valido("Rossi") + eta, "abc\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(non_valido("abc") + eta, "30 1\n"));
     p.ends(finito + risultato(2), 0);
 }
 

@@ -137,12 +137,21 @@ int write_only_file()
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void become_program(const Stdio& stdio, char* const* argv, char* const* envp,
-                                 std::uint64_t address_space)
+                                 const Options& options)
 {
-    // Where the system takes no such limit (macOS), the run goes without.
-    if (address_space > 0) {
-        const rlimit limit{static_cast<rlim_t>(address_space), static_cast<rlim_t>(address_space)};
+    // Where the system takes no limit on the address space (macOS), the run
+    // goes without; a stack limit that cannot be set fails the run.
+    if (options.address_space > 0) {
+        const auto bytes = static_cast<rlim_t>(options.address_space);
+        const rlimit limit{bytes, bytes};
         (void)setrlimit(RLIMIT_AS, &limit);
+    }
+    if (options.stack > 0) {
+        const auto bytes = static_cast<rlim_t>(options.stack);
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_STACK, &limit) != 0) {
+            _exit(127);
+        }
     }
     if (stdio.controlling_terminal && (setsid() < 0 || ioctl(stdio.in, TIOCSCTTY, 0) < 0)) {
         _exit(127);
@@ -173,6 +182,11 @@ int write_only_file()
 }
 
 } // namespace
+
+int file_with(const std::string& input)
+{
+    return file_with(Feed{input, {}, 0, {}});
+}
 
 Pipe make_pipe()
 {
@@ -219,7 +233,7 @@ pid_t spawn(const Stdio& stdio, const Options& options)
         fail("fork");
     }
     if (pid == 0) {
-        become_program(stdio, argv.data(), envp.data(), options.address_space);
+        become_program(stdio, argv.data(), envp.data(), options);
     }
     return pid;
 }
@@ -228,14 +242,19 @@ void wait_for(pid_t pid, Result& result, int timeout_ms)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
         if (Clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     if (WIFEXITED(status)) {
         result.status = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

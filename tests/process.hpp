@@ -34,6 +34,7 @@ struct Options {
     std::vector<std::string> args;   // after the program name
     std::vector<std::string> env;    // "NAME=value", added to the environment
     std::uint64_t address_space = 0; // a limit on the child's memory, in bytes
+    std::uint64_t stack = 0;         // a limit on the child's stack, in bytes
     std::size_t keep = 0;            // keep only the last `keep` bytes of output
     int timeout_ms = 60000;          // then the child is killed
 };
@@ -44,6 +45,7 @@ struct Result {
     std::uint64_t out_bytes = 0; // all that standard output carried
     int status = -1;             // exit status, or -1 when killed
     int signal = 0;              // the signal that killed it, if any
+    double cpu_seconds = 0;      // user and system time the child used
 };
 
 // An input too large to hold: `head`, `body` `times` over, then `tail`.
@@ -57,6 +59,9 @@ struct Feed {
 // Runs the program on `input` and collects everything it writes.
 Result run(const std::string& input, const Options& options = {});
 Result run(const Feed& input, const Options& options = {});
+
+// A regular file holding `input`, open for reading from its start.
+int file_with(const std::string& input);
 
 // Both ends of a pipe, closed on exec: [0] reads, [1] writes.
 using Pipe = std::array<int, 2>;
@@ -72,7 +77,7 @@ struct Stdio {
 };
 
 // Starts the program with these descriptors and returns its pid.
-// (Of the options, only the arguments, environment and memory limit count.)
+// (Of the options, only the arguments, environment and limits count.)
 pid_t spawn(const Stdio& stdio, const Options& options = {});
 
 // Waits for the child, killing it if it is still running after `timeout_ms`.

@@ -15,7 +15,11 @@ inline std::string risultato(long long conta)
     return "I maggiorenni sono = " + std::to_string(conta) + "\n";
 }
 
-inline const std::string non_valido = "maggiorenni: valore non valido, inserire un numero intero\n";
+// The message for a dropped word, as the program shows it.
+inline std::string non_valido(const std::string& shown)
+{
+    return "maggiorenni: valore non valido '" + shown + "', inserire un numero intero\n";
+}
 inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
 inline const std::string lettura = "maggiorenni: errore di lettura dallo standard input\n";
 inline const std::string scrittura = "maggiorenni: errore di scrittura sullo standard output\n";
