@@ -2,6 +2,7 @@
 // the tests' own LD_PRELOAD library: failed, interrupted and short reads and
 // writes, and how many system calls a long input costs.
 
+#include "injection.hpp"
 #include "process.hpp"
 #include "texts.hpp"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,17 +54,6 @@ long long adults(std::size_t count)
     return static_cast<long long>((count + 1) / 2);
 }
 
-Options injected(Input input, std::vector<std::string> faults)
-{
-    Options options;
-    options.input = input;
-    options.env = std::move(faults);
-    options.env.emplace_back("LD_PRELOAD=" GUASTO);
-    // The sanitizers' runtime would rather come first; it still works second.
-    options.env.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0");
-    return options;
-}
-
 // How many reads of standard input and writes to standard output a run
 // made; -1 each where the system did not load the library.
 struct Calls {
@@ -84,16 +75,6 @@ Calls counting(const std::string& input, Result& r)
     file >> word >> calls.reads >> word >> calls.writes;
     unlink(path.c_str());
     return calls;
-}
-
-// Some systems (macOS) do not load libraries named in LD_PRELOAD.
-bool preloaded()
-{
-    static const bool loaded = [] {
-        Result r;
-        return counting("Ada 30 1\n", r).reads >= 0;
-    }();
-    return loaded;
 }
 
 // The tests that need the library.
@@ -242,6 +223,179 @@ TEST_F(SystemCalls, AreFewOnALongList)
     EXPECT_LE(calls.reads, input_blocks);
     EXPECT_LE(calls.writes, output_blocks + calls.reads + 1);
 }
+
+// A list of exactly 65 blocks is read in 65 reads: the reads are of whole
+// blocks, and the list's last answer ends it without a read more.
+TEST_F(SystemCalls, ReadWholeBlocks)
+{
+    const std::size_t count = 65 * block / line_bytes;
+    Result r;
+    const Calls calls = counting(persons(count, true), r);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(calls.reads, 65);
+}
+
+// Faults that meet the end of a run, and what each must give in all.
+struct LateFault {
+    const char* name;
+    std::string input;
+    std::vector<std::string> faults;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const LateFault& fault, std::ostream* os)
+{
+    *os << fault.name;
+}
+
+std::string times(std::size_t count, const std::string& text)
+{
+    std::string all;
+    for (std::size_t i = 0; i < count; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+const std::string no_space = "GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":6";
+
+const std::vector<LateFault> late_faults = {
+    // Only the first prompt, written before the first read, gets out.
+    {"finished_list_then_the_write_fails", "Mario 20 1\n", {no_space}, nome, scrittura, 1},
+    // 36 + 1559 * 42 + 21 + 1 bytes after the first prompt: the line break
+    // of the result fills the buffer exactly, and its write fails.
+    {"buffer_exactly_full_at_the_last_line_break",
+     times(1559, "a 1 0\n") + "a 1 1\n",
+     {no_space},
+     nome,
+     scrittura,
+     1},
+    {"write_moves_nothing", "Mario 20 1\n", {"GUASTO_SCRITTURA=0:6"}, nome, scrittura, 1},
+    {"write_moves_nothing_after_eintr",
+     "Mario 20 1\n",
+     {"GUASTO_SCRITTURA=0:6", "GUASTO_EINTR=1"},
+     nome,
+     scrittura,
+     1},
+    // Nothing is asked once a write has failed, so the bad word is not met.
+    {"bad_word_after_a_failed_write",
+     persons(19000, false) + "X abc 30 1\n",
+     {no_space},
+     nome,
+     scrittura,
+     1},
+    {"eintr_then_the_end_before_the_answer",
+     "Mario 20",
+     {"GUASTO_EINTR=1"},
+     turno + risultato(1),
+     terminato,
+     1},
+    {"end_of_the_data_between_two_reads",
+     "Ada 19 0 Bea 1",
+     {"GUASTO_PEZZI=9"},
+     turno + turno + risultato(1),
+     terminato,
+     1},
+};
+
+class LateFaults : public InjectedWith<LateFault> {};
+
+TEST_P(LateFaults, GiveExactly)
+{
+    const LateFault& fault = GetParam();
+    const Result r = run(fault.input, injected(Input::File, fault.faults));
+    EXPECT_TRUE(r.out == fault.out) << r.out.size() << " bytes: " << r.out.substr(0, 60);
+    EXPECT_EQ(r.err, fault.err);
+    EXPECT_EQ(r.status, fault.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LateFaults, testing::ValuesIn(late_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random lists, read whole from a file and in pieces of every size from a
+// pipe, give the same bytes and status: however the input falls into
+// blocks, a word is read the same.
+std::string random_list(std::mt19937& random)
+{
+    const auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    const std::vector<std::string> blanks = {" ", " ", "\n", "\t", "\r\n", "\v", "\f", "  \n\t "};
+    const std::vector<std::string> names = {"Ada",
+                                            "x",
+                                            "ventitr\xc3\xa9",
+                                            std::string("n\0ul", 4),
+                                            std::string(70, 'n'),
+                                            std::string(5000, 'm'),
+                                            "20",
+                                            "-"};
+    const std::vector<std::string> numbers = {"18",
+                                              "17",
+                                              "0",
+                                              "1",
+                                              "-0",
+                                              "+18",
+                                              "-1",
+                                              "2147483647",
+                                              "-2147483648",
+                                              "0000000000000000000017",
+                                              "123456789",
+                                              "1234567890",
+                                              "2147483648",
+                                              "-2147483649",
+                                              "abc",
+                                              "-",
+                                              "+",
+                                              "+-1",
+                                              "20anni",
+                                              "1:",
+                                              "\x1b[0m",
+                                              std::string(100, '9'),
+                                              std::string(2, '\0')};
+    std::string list;
+    if (random() % 4 == 0) {
+        list = std::string(block - random() % 16, 'h') + " ";
+    }
+    const std::size_t persons = 1 + random() % 30;
+    for (std::size_t i = 0; i < persons; ++i) {
+        list += pick(names) + pick(blanks) + pick(numbers) + pick(blanks);
+        list += (i + 1 == persons ? pick(numbers) : random() % 3 == 0 ? pick(numbers) : "0");
+        list += pick(blanks);
+    }
+    if (random() % 3 == 0) {
+        list.resize(random() % list.size());
+    }
+    return list;
+}
+
+class PieceSizes : public InjectedWith<unsigned> {};
+
+TEST_P(PieceSizes, ReadTheSame)
+{
+    std::mt19937 random(GetParam());
+    for (int list = 0; list < 40; ++list) {
+        const std::string input = random_list(random);
+        Options whole;
+        whole.input = Input::File;
+        const Result expected = run(input, whole);
+        for (const int piece : {1, 2, 3, 5, 8, 13, 64, 4099}) {
+            const Result r =
+                run(input, injected(Input::Pipe, {"GUASTO_PEZZI=" + std::to_string(piece)}));
+            ASSERT_TRUE(r.out == expected.out && r.err == expected.err &&
+                        r.status == expected.status)
+                << "list " << list << " in pieces of " << piece << ", " << input.size()
+                << " bytes; stdout " << r.out.size() << " against " << expected.out.size()
+                << "\nstderr:\n"
+                << r.err << "against:\n"
+                << expected.err;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PieceSizes, testing::Values(1U, 2U, 3U, 4U),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 // Standard input that the system will not read from.
 class ReadFailure : public testing::TestWithParam<Input> {};

@@ -1,10 +1,12 @@
 // A person answering each prompt only once it is shown, through pipes and at
 // a terminal. A prompt left unshown makes the test time out, not hang.
 
+#include "injection.hpp"
 #include "process.hpp"
 #include "texts.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -125,19 +127,21 @@ TEST(Interactive, PipesShowThePromptsBeforeWaitingInsideAWord)
     EXPECT_EQ(exit_status(p.pid), 0);
 }
 
-// A pseudo-terminal: the program's own terminal, echoing what is typed.
+// A pseudo-terminal: the program's own terminal, echoing what is typed,
+// or showing its output only, with standard input from `input`.
 struct Terminal {
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     pid_t pid = -1;
 
-    Terminal()
+    explicit Terminal(int input = -1, const Options& options = {})
     {
         EXPECT_GE(master, 0);
         EXPECT_EQ(grantpt(master), 0);
         EXPECT_EQ(unlockpt(master), 0);
         const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
         EXPECT_GE(slave, 0);
-        pid = spawn(Stdio{slave, slave, slave, true});
+        pid = input < 0 ? spawn(Stdio{slave, slave, slave, true}, options)
+                        : spawn(Stdio{input, slave, slave, false}, options);
         close(slave);
     }
     Terminal(const Terminal&) = delete;
@@ -254,6 +258,49 @@ TEST(Interactive, EndOfInputAtATerminalStays)
     EXPECT_NE(message, std::string::npos) << p.seen;
     EXPECT_NE(p.seen.find(screen(risultato(1)), message), std::string::npos) << p.seen;
     EXPECT_EQ(exit_status(p.t.pid), 1);
+}
+
+// What is typed through a pipe is not echoed: a message after a prompt
+// still starts a line of its own.
+TEST(Interactive, MessageAfterAPromptWhenTheInputIsNotEchoed)
+{
+    Pipe in = make_pipe();
+    Terminal t(in[0]);
+    close(in[0]);
+    std::string seen;
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome));
+    write_all(in[1], "Mario\n");
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome + eta));
+    write_all(in[1], "abc\n");
+    const std::string asked_again = nome + eta + screen("\n" + non_valido("abc")) + eta;
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, asked_again));
+    write_all(in[1], "30 1\n");
+    close(in[1]);
+    ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, asked_again + finito + screen(risultato(1))));
+    EXPECT_EQ(exit_status(t.pid), 0);
+}
+
+// When the last line fails to be written, the cursor is still after the
+// first prompt, the only text that reached the terminal.
+TEST(Interactive, WriteFailureAtATerminalStartsALine)
+{
+    if (!preloaded()) {
+        GTEST_SKIP() << "this system does not load the fault library with LD_PRELOAD";
+    }
+    std::string full_buffer;
+    for (int i = 0; i < 1559; ++i) {
+        full_buffer += "a 1 0\n";
+    }
+    for (const std::string& input : {std::string("Mario 20 1\n"), full_buffer + "a 1 1\n"}) {
+        const int file = file_with(input);
+        const Options options =
+            injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":6"});
+        Terminal t(file, options);
+        close(file);
+        std::string seen;
+        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, nome + screen("\n" + scrittura)));
+        EXPECT_EQ(exit_status(t.pid), 1);
+    }
 }
 
 } // namespace

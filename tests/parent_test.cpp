@@ -1,0 +1,119 @@
+// What a parent process may hand over: descriptors left non-blocking, and a
+// small stack.
+
+#include "process.hpp"
+#include "texts.hpp"
+
+#include <chrono>
+#include <limits>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+constexpr int timeout_ms = 10000;
+constexpr std::size_t until_closed = std::numeric_limits<std::size_t>::max();
+
+// Time enough for a program that spins to show it in its CPU time.
+constexpr auto late = std::chrono::seconds(1);
+constexpr double waiting_cpu_seconds = 0.25;
+
+void set_non_blocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    ASSERT_GE(flags, 0);
+    ASSERT_EQ(fcntl(fd, F_SETFL, flags | O_NONBLOCK), 0);
+}
+
+// The input arrives a second after the first prompt: the program waits for
+// it, without spinning, and loses none of it.
+TEST(Parent, NonBlockingInputIsWaitedFor)
+{
+    Pipe in = make_pipe();
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    ASSERT_NO_FATAL_FAILURE(set_non_blocking(in[0]));
+    const pid_t pid = spawn(Stdio{in[0], out[1], err[1]});
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+
+    std::string seen;
+    ASSERT_TRUE(read_until(out[0], seen, nome.size(), timeout_ms));
+    ASSERT_EQ(seen, nome);
+    std::this_thread::sleep_for(late);
+    write_all(in[1], "Mario 20 0\nLuigi 15 1\n");
+    close(in[1]);
+
+    std::string errors;
+    ASSERT_TRUE(read_until(out[0], seen, until_closed, timeout_ms));
+    ASSERT_TRUE(read_until(err[0], errors, until_closed, timeout_ms));
+    Result r;
+    wait_for(pid, r, timeout_ms);
+    close(out[0]);
+    close(err[0]);
+    EXPECT_EQ(seen, turno + turno + risultato(1));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LT(r.cpu_seconds, waiting_cpu_seconds);
+}
+
+// The reader of standard output comes a second late, after the pipe has
+// filled: every byte arrives once, in order.
+TEST(Parent, NonBlockingOutputIsWaitedFor)
+{
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 60000; ++i) {
+        input += "Ada 30 0\n";
+        expected += turno;
+    }
+    input += "Bea 10 1\n";
+    expected += turno + risultato(60000);
+
+    const int file = file_with(input);
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    ASSERT_NO_FATAL_FAILURE(set_non_blocking(out[1]));
+    const pid_t pid = spawn(Stdio{file, out[1], err[1]});
+    close(file);
+    close(out[1]);
+    close(err[1]);
+
+    std::this_thread::sleep_for(late);
+    std::string seen;
+    std::string errors;
+    ASSERT_TRUE(read_until(out[0], seen, until_closed, timeout_ms));
+    ASSERT_TRUE(read_until(err[0], errors, until_closed, timeout_ms));
+    Result r;
+    wait_for(pid, r, timeout_ms);
+    close(out[0]);
+    close(err[0]);
+    EXPECT_TRUE(seen == expected) << seen.size() << " bytes of " << expected.size();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LT(r.cpu_seconds, waiting_cpu_seconds);
+}
+
+// As small a stack as cat(1) runs with.
+TEST(Parent, SmallStackIsEnough)
+{
+#ifdef MAGGIORENNI_SANITIZE
+    GTEST_SKIP() << "the sanitizers' runtime needs a larger stack of its own";
+#endif
+    Options options;
+    options.stack = std::size_t{64} << 10U;
+    const Result r = run("Mario 20 0 Luigi abc 15 1\n", options);
+    EXPECT_EQ(r.out, turno + nome + eta + eta + finito + risultato(1));
+    EXPECT_EQ(r.err, non_valido("abc"));
+    EXPECT_EQ(r.status, 0);
+}
+
+} // namespace
+} // namespace test
