@@ -32,7 +32,9 @@ run "two persons from a pipe" 'Mario 20 0\r\nLuigi 15 1\r\n' \
     "$prompts${prompts}I maggiorenni sono = 1\r\n" '' 0
 run "a bad word" 'Mario abc 20 1\n' \
     "Nome: Eta': Eta': Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 1\r\n" \
-    'maggiorenni: valore non valido, inserire un numero intero\r\n' 0
+    "maggiorenni: valore non valido 'abc', inserire un numero intero\r\n" 0
+run "a Ctrl-Z byte in a name is data" 'Ma\032ro 20 0 Luigi 30 1' \
+    "$prompts${prompts}I maggiorenni sono = 2\r\n" '' 0
 run "an early end" 'Mario 20' \
     "${prompts}I maggiorenni sono = 1\r\n" \
     "maggiorenni: input terminato prima della fine dell'elenco\r\n" 1
