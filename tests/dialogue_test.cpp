@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Dialogue,
                          testing::Combine(testing::ValuesIn(cases),
                                           testing::Values(Input::Pipe, Input::File)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Input::Pipe ? "_pipe" : "_file");
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    testing::PrintToString(std::get<1>(info.param));
                          });
 
 // A test name for a word typed by the user.

@@ -91,11 +91,6 @@ class Injected : public testing::Test {
 template <typename T> class InjectedWith : public Injected, public testing::WithParamInterface<T> {
 };
 
-std::string input_name(Input input)
-{
-    return input == Input::Pipe ? "pipe" : "file";
-}
-
 // A read that fails after `bytes` bytes: the persons read until then count,
 // and the program says that it could not read.
 struct ReadFault {
@@ -134,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(Input::Pipe, Input::File)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +
-               input_name(std::get<1>(info.param));
+               testing::PrintToString(std::get<1>(info.param));
     });
 
 // Interrupted and short reads and writes, and a descriptor that is not
@@ -177,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(Input::Pipe, Input::File)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +
-               input_name(std::get<1>(info.param));
+               testing::PrintToString(std::get<1>(info.param));
     });
 
 // A write that fails after `bytes` bytes: standard output holds exactly
@@ -204,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults,
                                           testing::Values(Input::Pipe, Input::File)),
                          [](const auto& info) {
                              return "enospc_after_" + std::to_string(std::get<0>(info.param)) +
-                                    "_" + input_name(std::get<1>(info.param));
+                                    "_" + testing::PrintToString(std::get<1>(info.param));
                          });
 
 // A long list costs a write per block of output and one per read, not one
@@ -261,6 +256,17 @@ std::string times(std::size_t count, const std::string& text)
 
 const std::string no_space = "GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":6";
 
+// Reads or writes that find the descriptor not ready after 6 bytes.
+std::string not_ready(const std::string& calls)
+{
+    return "GUASTO_" + calls + "=" + std::to_string(EAGAIN) + ":6";
+}
+
+std::string wait_fails(int error)
+{
+    return "GUASTO_ATTESA=" + std::to_string(error);
+}
+
 const std::vector<LateFault> late_faults = {
     // Only the first prompt, written before the first read, gets out.
     {"finished_list_then_the_write_fails", "Mario 20 1\n", {no_space}, nome, scrittura, 1},
@@ -297,6 +303,32 @@ const std::vector<LateFault> late_faults = {
      {"GUASTO_PEZZI=9"},
      turno + turno + risultato(1),
      terminato,
+     1},
+    // A descriptor that is not ready is waited for; a wait cut short by a
+    // signal is waited again, and one that fails is the read or write's.
+    {"wait_for_input_interrupted",
+     "Mario 20 1\n",
+     {not_ready("LETTURA"), wait_fails(EINTR)},
+     turno + risultato(1),
+     "",
+     0},
+    {"wait_for_input_fails",
+     "Mario 20 1\n",
+     {not_ready("LETTURA"), wait_fails(ENOMEM)},
+     nome + eta + risultato(0),
+     lettura,
+     1},
+    {"wait_for_output_interrupted",
+     "Mario 20 1\n",
+     {not_ready("SCRITTURA"), wait_fails(EINTR)},
+     turno + risultato(1),
+     "",
+     0},
+    {"wait_for_output_fails",
+     "Mario 20 1\n",
+     {not_ready("SCRITTURA"), wait_fails(ENOMEM)},
+     nome,
+     scrittura,
      1},
 };
 
@@ -412,11 +444,7 @@ TEST_P(ReadFailure, IsReported)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadFailure,
                          testing::Values(Input::Closed, Input::Directory, Input::WriteOnly),
-                         [](const auto& info) {
-                             return info.param == Input::Closed      ? "closed"
-                                    : info.param == Input::Directory ? "directory"
-                                                                     : "write_only";
-                         });
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 // A failed write is never reported as success. The first prompt is written
 // before the first read, so nothing is read at all.
@@ -437,9 +465,7 @@ TEST_P(WriteFailure, IsReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailure, testing::Values(Output::DevFull, Output::Closed),
-                         [](const auto& info) {
-                             return info.param == Output::DevFull ? "dev_full" : "closed";
-                         });
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 } // namespace
 } // namespace test

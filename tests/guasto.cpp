@@ -11,6 +11,7 @@
 //
 //   GUASTO_PEZZI=K            no call moves more than K bytes
 //   GUASTO_EINTR=1            the first read and the first write fail with EINTR
+//   GUASTO_ATTESA=ERRNO       poll(2) fails with ERRNO (EINTR only the first time)
 //   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
 //
 // A read after a failed write is reported on standard error, where the tests
@@ -24,6 +25,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +57,8 @@ struct Plan {
                              ? std::strtoul(std::getenv("GUASTO_PEZZI"), nullptr, 10)
                              : 0;
     bool eintr = std::getenv("GUASTO_EINTR") != nullptr;
+    int poll_error =
+        std::getenv("GUASTO_ATTESA") != nullptr ? std::stoi(std::getenv("GUASTO_ATTESA")) : 0;
     const char* count = std::getenv("GUASTO_CONTA");
 };
 
@@ -72,6 +76,7 @@ struct State {
     Done read;
     Done write;
     bool write_failed = false;
+    bool poll_interrupted = false;
 
     State(const State&) = delete;
     State(State&&) = delete;
@@ -205,5 +210,19 @@ ssize_t write(int fd, const void* buffer, std::size_t size)
     const ssize_t put = real(fd, buffer, static_cast<std::size_t>(n));
     s.write.bytes += put > 0 ? put : 0;
     return put;
+}
+
+int poll(pollfd* fds, nfds_t count, int timeout)
+{
+    using PollFn = int (*)(pollfd*, nfds_t, int);
+    static const auto real = next<PollFn>("poll");
+    State& s = state();
+    const int error = s.plan.poll_error;
+    if (error != 0 && (error != EINTR || !s.poll_interrupted)) {
+        s.poll_interrupted = true;
+        errno = error;
+        return -1;
+    }
+    return real(fds, count, timeout);
 }
 }

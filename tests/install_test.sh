@@ -25,7 +25,8 @@ logged "$cmake" --install "$build" --prefix "$prefix"
 program=$prefix/$bindir/maggiorenni
 [ -x "$program" ] || { echo "not installed: $program"; exit 1; }
 for page in "$mandir/man1/maggiorenni.1.gz" "$mandir/it/man1/maggiorenni.1.gz" \
-    share/doc/maggiorenni/copyright share/doc/maggiorenni/changelog.gz; do
+    share/doc/maggiorenni/copyright share/doc/maggiorenni/changelog.gz \
+    share/lintian/overrides/maggiorenni; do
     [ -s "$prefix/$page" ] || { echo "not installed: $prefix/$page"; exit 1; }
 done
 gzip -dc "$prefix/$mandir/man1/maggiorenni.1.gz" | grep -q '^\.SH NAME$' ||
@@ -42,4 +43,7 @@ logged "$cmake" --build "$build" --target uninstall
 grep -qF "removed $program" "$work/log" || { echo "uninstall did not say what it removed:"; cat "$work/log"; exit 1; }
 left=$(find "$prefix" ! -type d)
 [ -z "$left" ] || { printf 'uninstall left:\n%s\n' "$left"; exit 1; }
+# The project's own directory goes; directories others share stay.
+[ ! -e "$prefix/share/doc/maggiorenni" ] || { echo "uninstall left share/doc/maggiorenni"; exit 1; }
+[ -d "$prefix/$bindir" ] || { echo "uninstall removed the shared $bindir"; exit 1; }
 echo "installed into a prefix with a blank, ran, and uninstalled"

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -280,8 +282,9 @@ TEST(Interactive, MessageAfterAPromptWhenTheInputIsNotEchoed)
     EXPECT_EQ(exit_status(t.pid), 0);
 }
 
-// When the last line fails to be written, the cursor is still after the
-// first prompt, the only text that reached the terminal.
+// After a failed write, the cursor is where the last text that reached the
+// terminal left it: after the first prompt, or at the start of the line
+// after a message.
 TEST(Interactive, WriteFailureAtATerminalStartsALine)
 {
     if (!preloaded()) {
@@ -291,14 +294,19 @@ TEST(Interactive, WriteFailureAtATerminalStartsALine)
     for (int i = 0; i < 1559; ++i) {
         full_buffer += "a 1 0\n";
     }
-    for (const std::string& input : {std::string("Mario 20 1\n"), full_buffer + "a 1 1\n"}) {
+    const std::vector<std::pair<std::string, std::string>> runs = {
+        {"Mario 20 1\n", nome + screen("\n" + scrittura)},
+        {full_buffer + "a 1 1\n", nome + screen("\n" + scrittura)},
+        {"Mario abc 20 1\n", nome + screen("\n" + non_valido("abc") + scrittura)},
+    };
+    for (const auto& [input, shown] : runs) {
         const int file = file_with(input);
         const Options options =
             injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":6"});
         Terminal t(file, options);
         close(file);
         std::string seen;
-        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, nome + screen("\n" + scrittura)));
+        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, shown));
         EXPECT_EQ(exit_status(t.pid), 1);
     }
 }

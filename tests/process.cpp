@@ -183,6 +183,40 @@ int write_only_file()
 
 } // namespace
 
+std::ostream& operator<<(std::ostream& os, Input input)
+{
+    switch (input) {
+    case Input::Pipe:
+        return os << "pipe";
+    case Input::File:
+        return os << "file";
+    case Input::Closed:
+        return os << "closed";
+    case Input::Directory:
+        return os << "directory";
+    case Input::WriteOnly:
+        return os << "write_only";
+    }
+    return os << "input";
+}
+
+std::ostream& operator<<(std::ostream& os, Output output)
+{
+    switch (output) {
+    case Output::Pipe:
+        return os << "pipe";
+    case Output::Merged:
+        return os << "merged";
+    case Output::DevFull:
+        return os << "dev_full";
+    case Output::Closed:
+        return os << "closed";
+    case Output::BrokenPipe:
+        return os << "broken_pipe";
+    }
+    return os << "output";
+}
+
 int file_with(const std::string& input)
 {
     return file_with(Feed{input, {}, 0, {}});
@@ -208,7 +242,10 @@ Pipe make_pipe()
 
 pid_t spawn(const Stdio& stdio, const Options& options)
 {
-    std::vector<std::string> words{PROGRAM};
+    // The program built here, or another build of it named in the
+    // environment (to run the suite against a changed program).
+    const char* other = std::getenv("MAGGIORENNI_PROGRAM");
+    std::vector<std::string> words{other != nullptr && *other != '\0' ? other : PROGRAM};
     words.insert(words.end(), options.args.begin(), options.args.end());
     std::vector<std::string> settings;
     // environ is a C array ended by a null pointer.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ enum class Output {
     Closed,     // no descriptor 1 at all
     BrokenPipe, // a pipe whose reading end is already closed
 };
+
+// Names for the tests' own names and messages.
+std::ostream& operator<<(std::ostream& os, Input input);
+std::ostream& operator<<(std::ostream& os, Output output);
 
 struct Options {
     Input input = Input::Pipe;
