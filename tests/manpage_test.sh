@@ -1,6 +1,6 @@
 #!/bin/sh
 # Both manual pages have plain ASCII sources, render in a UTF-8 locale
-# without a single warning from groff or man, have their sections, and quote
+# without a single warning from groff, man or mandoc, have their sections, and quote
 # the program's prompts and messages exactly; the Italian one shows its
 # accented letters. Usage: manpage_test.sh ENGLISH_PAGE ITALIAN_PAGE
 set -eu
@@ -8,6 +8,8 @@ if ! command -v man >/dev/null 2>&1 || ! command -v mandb >/dev/null 2>&1; then
     echo "skipped: the test needs man-db's man"
     exit 77
 fi
+# mandoc's lint is stricter than groff's; where it is missing, the rest runs.
+has_mandoc=$(command -v mandoc || true)
 status=0
 
 # check PAGE SECTION... -- TEXT...: every section and text must show.
@@ -23,6 +25,10 @@ check() {
         printf '%s: groff:\n%s\n' "$page" "$warnings"
         status=1
     fi
+    if [ -n "$has_mandoc" ] && ! mandoc -Tlint -W warning "$page"; then
+        echo "$page: mandoc -Tlint warns, as above"
+        status=1
+    fi
     # Wide enough that no quoted text is split across lines.
     rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -l "$page" 2>&1)
     if printf '%s\n' "$rendered" | grep -i warning; then
@@ -30,7 +36,7 @@ check() {
         status=1
     fi
     for text in "$@" "Nome:" "Eta':" "Elenco finito: 0=no, 1 = si ?" "I maggiorenni sono =" \
-        "maggiorenni: valore non valido, inserire un numero intero" \
+        "maggiorenni: valore non valido '" "', inserire un numero intero" \
         "maggiorenni: input terminato prima della fine dell'elenco" \
         "maggiorenni: errore di lettura dallo standard input" \
         "maggiorenni: errore di scrittura sullo standard output"; do
@@ -44,7 +50,7 @@ check() {
     done
 }
 
-check "$1" NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXAMPLES
-check "$2" NOME SINTASSI DESCRIZIONE "STATO DI USCITA" DIAGNOSTICA ESEMPI \
+check "$1" NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXAMPLES "SEE ALSO"
+check "$2" NOME SINTASSI DESCRIZIONE "STATO DI USCITA" DIAGNOSTICA ESEMPI "VEDERE ANCHE" \
     "l'età" "è finito" "18 anni o più"
 exit $status
