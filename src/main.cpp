@@ -245,7 +245,7 @@ class Ingresso : public std::streambuf {
     }
     void prendi_fino(const char* dove)
     {
-        gbump(static_cast<int>(dove - gptr()));
+        setg(eback(), buffer_.data() + (dove - buffer_.data()), egptr());
     }
 
   protected:
