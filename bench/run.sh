@@ -2,9 +2,11 @@
 # Times maggiorenni against a floor (plain C, 64 KiB reads and writes, one
 # pass over the bytes) and a textbook baseline that flushes before every
 # read, on generated lists of persons read from a file and from a pipe, with
-# standard output into a pipe; the same for a build with clang++ and libc++
-# where one can be made. hyperfine does the warm-up, the runs and the spread;
-# GNU time gives peak memory (the resident high-water mark, %M).
+# standard output into a pipe; the same for a build with clang++ and libc++.
+# hyperfine does the warm-up, the runs and the spread, and gives the CPU
+# time (user plus system); GNU time gives peak memory (the resident
+# high-water mark, %M); callgrind counts the instructions per person, the
+# same on any machine however busy.
 #
 # Usage: run.sh PROGRAM BASELINE FLOOR SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -17,6 +19,7 @@ work=$5
 need=()
 command -v hyperfine >/dev/null || need+=(hyperfine)
 [ -x /usr/bin/time ] || need+=(time)
+command -v valgrind >/dev/null || need+=(valgrind)
 clang_libcxx() { echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; }
 command -v clang++ >/dev/null && clang_libcxx || need+=(clang libc++-dev libc++abi-dev)
 if ((${#need[@]})); then
@@ -66,8 +69,9 @@ quietly() { "$@" >"$work/log" 2>&1 || { cat "$work/log" >&2; return 1; }; }
 csv=$work/times.csv
 : >"$csv"
 # time_them LABEL PERSONS HOW INPUT RUNS FIRST PROGRAM...: one hyperfine run
-# of at least RUNS runs of each program; appends a row
-# "label,persons,how,index,median s,stddev s" for each, FIRST the first index.
+# of at least RUNS runs of each program; appends a row "label,persons,how,
+# index,median s,stddev s,cpu s" for each, FIRST the first index, where cpu
+# is the mean user plus system time.
 time_them() {
     local label=$1 persons=$2 how=$3 input=$4 runs=$5 i=$6
     shift 6
@@ -77,8 +81,8 @@ time_them() {
     done
     quietly hyperfine --style none --warmup 2 --min-runs "$runs" --output=pipe \
         --export-csv "$work/one.csv" "${commands[@]}"
-    tail -n +2 "$work/one.csv" | while IFS=, read -r _ mean stddev median _; do
-        echo "$label,$persons,$how,$(( i++ )),$median,$stddev"
+    tail -n +2 "$work/one.csv" | while IFS=, read -r _ mean stddev median user system _; do
+        echo "$label,$persons,$how,$(( i++ )),$median,$stddev,$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')"
     done >>"$csv"
 }
 
@@ -109,17 +113,19 @@ for n in "${sizes[@]}" name; do
     done
 done
 
-# field LABEL HOW INDEX COLUMN: a figure of one row of the CSV (5 median, 6 spread).
+# field LABEL HOW INDEX COLUMN: a figure of one row of the CSV (5 median, 6
+# spread, 7 CPU).
 field() { awk -F, -v l="$1" -v h="$2" -v i="$3" -v c="$4" '$1 == l && $3 == h && $4 == i { print $c }' "$csv"; }
 
 echo
-echo "| persons | input | program | median ms | ± ms | persons/s | × floor | × baseline | peak KiB |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| persons | input | program | median ms | ± ms | persons/s | × floor | CPU ms | CPU × floor | × baseline | peak KiB |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for label in "${sizes[@]}" "$long_label"; do
     for how in file pipe; do
         floor_s=$(field "$label" "$how" 0 5)
         [ -n "$floor_s" ] || continue
         baseline_s=$(field "$label" "$how" 3 5)
+        floor_cpu=$(field "$label" "$how" 0 7)
         for i in 0 1 2 3; do
             median=$(field "$label" "$how" "$i" 5)
             [ -n "$median" ] || continue
@@ -128,9 +134,10 @@ for label in "${sizes[@]}" "$long_label"; do
             persons=${label%%,*}
             awk -v label="$label" -v how="$how" -v name="${names[$i]}" -v m="$median" \
                 -v s="$(field "$label" "$how" "$i" 6)" -v f="$floor_s" -v b="$baseline_s" \
+                -v c="$(field "$label" "$how" "$i" 7)" -v fc="$floor_cpu" \
                 -v n="$persons" -v peak="${peak[${keys[$i]},$list]:--}" 'BEGIN {
-                    printf "| %s | %s | %s | %.1f | %.1f | %.0f | %.2f | %s | %s |\n", label, how, name,
-                        m * 1000, s * 1000, n / m, m / f, b == "" ? "-" : sprintf("%.3f", m / b), peak }'
+                    printf "| %s | %s | %s | %.1f | %.1f | %.0f | %.2f | %.1f | %.2f | %s | %s |\n", label, how, name,
+                        m * 1000, s * 1000, n / m, m / f, c * 1000, c / fc, b == "" ? "-" : sprintf("%.3f", m / b), peak }'
         done
     done
 done
@@ -146,3 +153,16 @@ for how in file pipe; do
 done
 printf 'peak memory, 10^7 persons against 1: %+d KiB\n' $((peak[program,10000000] - peak[program,1]))
 printf 'peak memory, a 16 MiB name against a short one: %+d KiB\n' $((peak[program,name] - peak[program,1]))
+
+# instructions FILE PROGRAM: what callgrind counts for one run.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$2" <"$1" 2>&1 >/dev/null |
+        awk '/Collected/ { print $NF }'
+}
+echo
+echo "instructions per person (callgrind, 10^6 persons less 1 person, from a file):"
+for i in 0 1 2; do
+    one=$(instructions "$inputs/1.txt" "${programs[$i]}")
+    million=$(instructions "$inputs/1000000.txt" "${programs[$i]}")
+    awk -v name="${names[$i]}" -v a="$one" -v b="$million" 'BEGIN { printf "  %s: %.1f\n", name, (b - a) / 999999 }'
+done

@@ -77,20 +77,6 @@ Calls counting(const std::string& input, Result& r)
     return calls;
 }
 
-// The tests that need the library.
-class Injected : public testing::Test {
-  protected:
-    void SetUp() override
-    {
-        if (!preloaded()) {
-            GTEST_SKIP() << "this system does not load the fault library with LD_PRELOAD";
-        }
-    }
-};
-
-template <typename T> class InjectedWith : public Injected, public testing::WithParamInterface<T> {
-};
-
 // A read that fails after `bytes` bytes: the persons read until then count,
 // and the program says that it could not read.
 struct ReadFault {

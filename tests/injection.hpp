@@ -3,9 +3,15 @@
 
 #include "process.hpp"
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -21,13 +27,44 @@ inline Options injected(Input input, std::vector<std::string> faults)
     return options;
 }
 
-// Some systems (macOS) do not load libraries named in LD_PRELOAD: there a
-// first write that moves nothing is not seen.
+// Some systems (macOS) do not load libraries named in LD_PRELOAD: there the
+// library writes no count of calls at exit.
 inline bool preloaded()
 {
-    static const bool loaded =
-        run("Ada 30 1\n", injected(Input::Pipe, {"GUASTO_SCRITTURA=0:0"})).status == 1;
+    static const bool loaded = [] {
+        std::string path = "/tmp/maggiorenni-carica-XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0) {
+            return false;
+        }
+        close(fd);
+        (void)run("Ada 30 1\n", injected(Input::Pipe, {"GUASTO_CONTA=" + path}));
+        std::ifstream file(path);
+        std::string word;
+        const bool counted = static_cast<bool>(file >> word);
+        unlink(path.c_str());
+        return counted;
+    }();
     return loaded;
 }
+
+// The tests that need the library: skipped where the system does not load
+// it, failed where it should have (Linux always does).
+class Injected : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        if (!preloaded()) {
+#ifdef __linux__
+            FAIL() << "the fault library was not loaded";
+#else
+            GTEST_SKIP() << "this system does not load the fault library with LD_PRELOAD";
+#endif
+        }
+    }
+};
+
+template <typename T> class InjectedWith : public Injected, public testing::WithParamInterface<T> {
+};
 
 } // namespace test

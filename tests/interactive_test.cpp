@@ -283,30 +283,36 @@ TEST(Interactive, MessageAfterAPromptWhenTheInputIsNotEchoed)
 }
 
 // After a failed write, the cursor is where the last text that reached the
-// terminal left it: after the first prompt, or at the start of the line
-// after a message.
-TEST(Interactive, WriteFailureAtATerminalStartsALine)
+// terminal left it: at the start, after the first prompt, or at the start
+// of the line after a message.
+using TerminalFaults = Injected;
+
+TEST_F(TerminalFaults, WriteFailureStartsALine)
 {
-    if (!preloaded()) {
-        GTEST_SKIP() << "this system does not load the fault library with LD_PRELOAD";
-    }
     std::string full_buffer;
     for (int i = 0; i < 1559; ++i) {
         full_buffer += "a 1 0\n";
     }
-    const std::vector<std::pair<std::string, std::string>> runs = {
-        {"Mario 20 1\n", nome + screen("\n" + scrittura)},
-        {full_buffer + "a 1 1\n", nome + screen("\n" + scrittura)},
-        {"Mario abc 20 1\n", nome + screen("\n" + non_valido("abc") + scrittura)},
+    struct Run {
+        std::string input;
+        int bytes; // written before the failure
+        std::string shown;
     };
-    for (const auto& [input, shown] : runs) {
-        const int file = file_with(input);
+    const std::vector<Run> runs = {
+        {"Mario 20 1\n", 0, screen(scrittura)},
+        {"Mario 20 1\n", 6, nome + screen("\n" + scrittura)},
+        {full_buffer + "a 1 1\n", 6, nome + screen("\n" + scrittura)},
+        {"Mario abc 20 1\n", 6, nome + screen("\n" + non_valido("abc") + scrittura)},
+    };
+    for (const Run& run : runs) {
+        const int file = file_with(run.input);
         const Options options =
-            injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":6"});
+            injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":" +
+                                   std::to_string(run.bytes)});
         Terminal t(file, options);
         close(file);
         std::string seen;
-        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, shown));
+        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, run.shown));
         EXPECT_EQ(exit_status(t.pid), 1);
     }
 }

@@ -32,7 +32,7 @@ void set_non_blocking(int fd)
 }
 
 // The input arrives a second after the first prompt: the program waits for
-// it, without spinning, and loses none of it.
+// it to be readable, without spinning, and loses none of it.
 TEST(Parent, NonBlockingInputIsWaitedFor)
 {
     Pipe in = make_pipe();
@@ -44,11 +44,15 @@ TEST(Parent, NonBlockingInputIsWaitedFor)
     close(out[1]);
     close(err[1]);
 
+    // The pipe stays open while the program waits: only data wakes it.
     std::string seen;
     ASSERT_TRUE(read_until(out[0], seen, nome.size(), timeout_ms));
     ASSERT_EQ(seen, nome);
     std::this_thread::sleep_for(late);
-    write_all(in[1], "Mario 20 0\nLuigi 15 1\n");
+    write_all(in[1], "Mario 20 0\n");
+    ASSERT_TRUE(read_until(out[0], seen, turno.size() + nome.size(), timeout_ms));
+    ASSERT_EQ(seen, turno + nome);
+    write_all(in[1], "Luigi 15 1\n");
     close(in[1]);
 
     std::string errors;
