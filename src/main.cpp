@@ -378,9 +378,8 @@ template <typename Usa> DI_RADO void resto_parola(Ingresso& in, Usa usa)
 
 // The start of a word that is dropped, for its message: its first bytes,
 // enough to see whether a character is cut at the limit, and its length.
-// Only what has been noted of it is ever read.
 struct Scarto {
-    std::array<char, mostrati + 4> testa; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<char, mostrati + 4> testa{};
     std::size_t lunghezza = 0;
 };
 
@@ -575,7 +574,7 @@ DI_RADO void avvisa_scarto(Uscita& err, const Scarto& scarto)
 SEMPRE_INLINE bool leggi_intero(std::string_view domanda, int& valore, Uscita& out, Uscita& err,
                                 Ingresso& in)
 {
-    Scarto scarto;
+    static Scarto scarto; // made once, not for every question
     while (chiedi(domanda, out, in)) {
         if (leggi_numero(in, valore, scarto)) {
             return true;
@@ -585,10 +584,13 @@ SEMPRE_INLINE bool leggi_intero(std::string_view domanda, int& valore, Uscita& o
     return false;
 }
 
-// Static storage: the buffers are too large for a small stack.
+// Static storage: the buffers are too large for a small stack. Nothing in
+// their making throws (a std::streambuf copies the global locale).
+// NOLINTBEGIN(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
 Uscita out(1);
 Uscita err(2, &out);
 Ingresso in(0, out);
+// NOLINTEND(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
 
 } // namespace
 

@@ -177,7 +177,7 @@ const std::vector<BadWord> bad_words = {
     {"wraps_to_18_in_64_bits", "18446744073709551634", "18446744073709551634"},
     {"quote", "l'eta", "l\\'eta"},
     {"backslash", "a\\b", "a\\\\b"},
-    {"escape_sequence", "\x1b[2J\x1b]0;x\x07", "\\x1b[2J\\x1b]0;x\\x07"},
+    {"escape_sequence", "\x1b[2J\x1b]0;x\x07", R"(\x1b[2J\x1b]0;x\x07)"},
     {"del_and_nul", std::string("a\x7f\0b", 4), "a\\x7f\\x00b"},
     {"accented_utf8", "ventitr\xc3\xa9", "ventitr\xc3\xa9"},
     {"four_byte_utf8", "\xf0\x9f\x8e\x82", "\xf0\x9f\x8e\x82"},
@@ -191,11 +191,11 @@ const std::vector<BadWord> bad_words = {
      "31m",
      "a\\xc2\\x9b"
      "31m"},
-    {"not_utf8", "\xff\xfe\x80", "\\xff\\xfe\\x80"},
+    {"not_utf8", "\xff\xfe\x80", R"(\xff\xfe\x80)"},
     {"lead_byte_without_its_end", "\xc3x", "\\xc3x"},
     {"overlong", "\xc0\xaf", "\\xc0\\xaf"},
-    {"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
-    {"past_the_last_code_point", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+    {"surrogate", "\xed\xa0\x80", R"(\xed\xa0\x80)"},
+    {"past_the_last_code_point", "\xf4\x90\x80\x80", R"(\xf4\x90\x80\x80)"},
     {"bytes_64", a64, a64},
     {"bytes_65", a64 + "b", a64 + "..."},
     {"letter_cut_at_byte_64", a64.substr(1) + "\xc3\xa8" + "b", a64.substr(1) + "..."},
@@ -230,12 +230,13 @@ INSTANTIATE_TEST_SUITE_P(Words, BadWords, testing::ValuesIn(bad_words),
 // the pipe's writes fall.
 TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
 {
-    const std::string name(65536 - 3 - 1, 'n');
+    const std::string input = std::string(65536 - 3 - 1, 'n') + " abcdef 030 1\n";
+    const std::string out = nome + eta + eta + finito + risultato(1);
     for (const Input in : {Input::File, Input::Pipe}) {
         Options options;
         options.input = in;
-        const Result r = run(name + " abcdef 030 1\n", options);
-        EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
+        const Result r = run(input, options);
+        EXPECT_EQ(r.out, out);
         EXPECT_EQ(r.err, non_valido("abcdef"));
         EXPECT_EQ(r.status, 0);
     }

@@ -376,10 +376,10 @@ std::string random_list(std::mt19937& random)
     if (random() % 4 == 0) {
         list = std::string(block - random() % 16, 'h') + " ";
     }
-    const std::size_t persons = 1 + random() % 30;
-    for (std::size_t i = 0; i < persons; ++i) {
+    const std::size_t count = 1 + random() % 30;
+    for (std::size_t i = 0; i < count; ++i) {
         list += pick(names) + pick(blanks) + pick(numbers) + pick(blanks);
-        list += (i + 1 == persons ? pick(numbers) : random() % 3 == 0 ? pick(numbers) : "0");
+        list += (i + 1 == count ? pick(numbers) : random() % 3 == 0 ? pick(numbers) : "0");
         list += pick(blanks);
     }
     if (random() % 3 == 0) {

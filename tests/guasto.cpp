@@ -212,6 +212,7 @@ ssize_t write(int fd, const void* buffer, std::size_t size)
     return put;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int poll(pollfd* fds, nfds_t count, int timeout)
 {
     using PollFn = int (*)(pollfd*, nfds_t, int);

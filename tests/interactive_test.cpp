@@ -304,15 +304,15 @@ TEST_F(TerminalFaults, WriteFailureStartsALine)
         {full_buffer + "a 1 1\n", 6, nome + screen("\n" + scrittura)},
         {"Mario abc 20 1\n", 6, nome + screen("\n" + non_valido("abc") + scrittura)},
     };
-    for (const Run& run : runs) {
-        const int file = file_with(run.input);
+    for (const Run& each : runs) {
+        const int file = file_with(each.input);
         const Options options =
             injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":" +
-                                   std::to_string(run.bytes)});
+                                   std::to_string(each.bytes)});
         Terminal t(file, options);
         close(file);
         std::string seen;
-        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, run.shown));
+        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, each.shown));
         EXPECT_EQ(exit_status(t.pid), 1);
     }
 }
