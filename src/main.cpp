@@ -377,9 +377,10 @@ template <typename Usa> DI_RADO void resto_parola(Ingresso& in, Usa usa)
 }
 
 // The start of a word that is dropped, for its message: its first bytes,
-// enough to see whether a character is cut at the limit, and its length.
+// and the rest of a character that begins before the limit, to see whether
+// it is cut there; and its length.
 struct Scarto {
-    std::array<char, mostrati + 4> testa{};
+    std::array<char, mostrati + 3> testa{};
     std::size_t lunghezza = 0;
 };
 

@@ -41,6 +41,8 @@ const std::vector<Case> cases = {
 
     // Where the blanks and line breaks fall does not matter.
     {"one_token_a_line", "\n  Mario\n\n\t20 \n\n  1  \n", turno + risultato(1), "", 0},
+    {"vertical_tab_and_form_feed", "Mario\v20\f0\f\vLuigi\v\f30\v1", turno + turno + risultato(2),
+     "", 0},
     {"crlf_lines", "Mario\r\n20\r\n0\r\nLuigi\r\n30\r\n1\r\n", turno + turno + risultato(2), "", 0},
     {"no_final_line_break", "Mario 20 1", turno + risultato(1), "", 0},
     {"name_of_any_bytes", "\xc3\xa8-1/\x01 20 1\n", turno + risultato(1), "", 0},
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Ages,
                                          Age{"018", true}, Age{"00000000000000017", false},
                                          Age{"200", true}, Age{"2147483647", true},
                                          Age{"0002147483647", true}, Age{"-0", false},
-                                         Age{"-2147483648", false}),
+                                         Age{"-2147483648", false}, Age{"-00000000018", false}),
                          [](const auto& info) { return name_of(info.param.text); });
 
 // Words that are not a decimal integer in the 32-bit range, given as the
@@ -170,6 +172,10 @@ const std::vector<BadWord> bad_words = {
     {"double_minus", "--1", "--1"},
     {"letter_then_digits", "x20", "x20"},
     {"bang_then_digits", "!20", "!20"},
+    {"comma_then_digits", ",20", ",20"},
+    {"star_then_digits", "*20", "*20"},
+    {"printable_edges", "!}~", "!}~"},
+    {"last_control", "a\x1f", R"(a\x1f)"},
     {"one_past_the_largest", "2147483648", "2147483648"},
     {"one_below_the_smallest", "-2147483649", "-2147483649"},
     {"one_past_with_zeros", "0002147483648", "0002147483648"},
@@ -201,6 +207,8 @@ const std::vector<BadWord> bad_words = {
     {"letter_cut_at_byte_64", a64.substr(1) + "\xc3\xa8" + "b", a64.substr(1) + "..."},
     {"letter_ending_at_byte_64", a64.substr(2) + "\xc3\xa8" + "b", a64.substr(2) + "\xc3\xa8..."},
     {"bad_byte_at_byte_64", a64.substr(1) + "\xc3" + "bb", a64.substr(1) + "\\xc3..."},
+    {"four_byte_letter_cut_at_byte_64", a64.substr(1) + "\xf0\x9f\x8e\x82" + "b",
+     a64.substr(1) + "..."},
     {"escapes_past_byte_64", std::string(70, '\x01'),
      [] {
          std::string shown;
@@ -225,6 +233,60 @@ TEST_P(BadWords, AreNamedAndAskedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Words, BadWords, testing::ValuesIn(bad_words),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The edges of well-formed UTF-8: each sequence is shown as it is, or each
+// of its bytes as \xHH.
+struct Utf8 {
+    const char* name;
+    const char* bytes;
+    bool shown;
+};
+
+void PrintTo(const Utf8& utf8, std::ostream* os)
+{
+    *os << utf8.name;
+}
+
+std::string escaped(const std::string& bytes)
+{
+    static const char* const digits = "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append("\\x").append(1, digits[b >> 4U]).append(1, digits[b & 15U]);
+    }
+    return text;
+}
+
+class Utf8Edges : public testing::TestWithParam<Utf8> {};
+
+TEST_P(Utf8Edges, AreShownOrEscaped)
+{
+    const std::string bytes = GetParam().bytes;
+    const Result r = run("Mario " + bytes + " 30 1\n");
+    EXPECT_EQ(r.err, non_valido(GetParam().shown ? bytes : escaped(bytes)));
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Utf8Edges,
+    testing::Values(
+        Utf8{"c1_last", "\xc2\x9f", false}, Utf8{"u00a0", "\xc2\xa0", true},
+        Utf8{"u00bf", "\xc2\xbf", true}, Utf8{"u00c0", "\xc3\x80", true},
+        Utf8{"u07ff", "\xdf\xbf", true}, Utf8{"lead_c1", "\xc1\xbf", false},
+        Utf8{"two_bytes_bad_end", "\xdf\xc0", false}, Utf8{"u0800", "\xe0\xa0\x80", true},
+        Utf8{"overlong_3", "\xe0\x9f\xbf", false}, Utf8{"u1000", "\xe1\x80\x80", true},
+        Utf8{"ucfff", "\xec\xbf\xbf", true}, Utf8{"ud7ff", "\xed\x9f\xbf", true},
+        Utf8{"surrogate_first", "\xed\xa0\x80", false}, Utf8{"ue000", "\xee\x80\x80", true},
+        Utf8{"uffff", "\xef\xbf\xbf", true}, Utf8{"third_byte_low", "\xe1\x80\x7f", false},
+        Utf8{"third_byte_high", "\xe1\x80\xc0", false}, Utf8{"u10000", "\xf0\x90\x80\x80", true},
+        Utf8{"overlong_4", "\xf0\x8f\xbf\xbf", false}, Utf8{"u40000", "\xf1\x80\x80\x80", true},
+        Utf8{"ufffff", "\xf3\xbf\xbf\xbf", true}, Utf8{"u10ffff", "\xf4\x8f\xbf\xbf", true},
+        Utf8{"past_u10ffff", "\xf4\x90\x80\x80", false}, Utf8{"lead_f5", "\xf5\x80\x80\x80", false},
+        Utf8{"fourth_byte_low", "\xf1\x80\x80\x7f", false},
+        Utf8{"fourth_byte_high", "\xf1\x80\x80\xc0", false},
+        Utf8{"cut_short", "\xf1\x80\x80", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A block of input ends 3 bytes into the word, from a file, and wherever
 // the pipe's writes fall.
