@@ -166,6 +166,13 @@ std::string screen(std::string text)
     return text;
 }
 
+// A message that starts a line of its own, after a prompt. (Built with
+// append: GCC 12 sees a false overlap in "\n" + a temporary string.)
+std::string on_a_new_line(const std::string& message)
+{
+    return std::string("\n").append(message);
+}
+
 TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
 {
     Terminal t;
@@ -224,7 +231,7 @@ TEST(Interactive, CtrlDAtATerminalPromptEndsTheList)
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 20\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer(eta + finito, "\x04"));
     // The message starts a line of its own, not the prompt's.
-    p.ends("\n" + terminato + risultato(1), 1);
+    p.ends(on_a_new_line(terminato) + risultato(1), 1);
 }
 
 // At the terminal every message starts a line, wherever the cursor was.
@@ -234,11 +241,11 @@ TEST(Interactive, MessagesStartALineOfTheirOwn)
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario\n"));
     // The letters left after the age meet the next prompt on its own line.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "20anni\n"));
-    ASSERT_NO_FATAL_FAILURE(p.answer(finito + "\n" + non_valido("anni") + finito, "0\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(finito + on_a_new_line(non_valido("anni")) + finito, "0\n"));
     // The second word of a name, likewise.
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario Rossi\n"));
     // A bad word on a line of its own needs no extra line break.
-    ASSERT_NO_FATAL_FAILURE(p.answer(eta + "\n" + non_valido("Rossi") + eta, "abc\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta + on_a_new_line(non_valido("Rossi")) + eta, "abc\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer(non_valido("abc") + eta, "30 1\n"));
     p.ends(finito + risultato(2), 0);
 }
@@ -256,7 +263,7 @@ TEST(Interactive, EndOfInputAtATerminalStays)
     write_all(p.t.master, "1\n");
     ASSERT_TRUE(read_until(p.t.master, p.seen, until_closed, step_timeout_ms));
     // The echo may even fall between the message and the result line.
-    const std::size_t message = p.seen.find(screen("\n" + terminato));
+    const std::size_t message = p.seen.find(screen(on_a_new_line(terminato)));
     EXPECT_NE(message, std::string::npos) << p.seen;
     EXPECT_NE(p.seen.find(screen(risultato(1)), message), std::string::npos) << p.seen;
     EXPECT_EQ(exit_status(p.t.pid), 1);
@@ -274,7 +281,7 @@ TEST(Interactive, MessageAfterAPromptWhenTheInputIsNotEchoed)
     write_all(in[1], "Mario\n");
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome + eta));
     write_all(in[1], "abc\n");
-    const std::string asked_again = nome + eta + screen("\n" + non_valido("abc")) + eta;
+    const std::string asked_again = nome + eta + screen(on_a_new_line(non_valido("abc"))) + eta;
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, asked_again));
     write_all(in[1], "30 1\n");
     close(in[1]);
@@ -300,9 +307,9 @@ TEST_F(TerminalFaults, WriteFailureStartsALine)
     };
     const std::vector<Run> runs = {
         {"Mario 20 1\n", 0, screen(scrittura)},
-        {"Mario 20 1\n", 6, nome + screen("\n" + scrittura)},
-        {full_buffer + "a 1 1\n", 6, nome + screen("\n" + scrittura)},
-        {"Mario abc 20 1\n", 6, nome + screen("\n" + non_valido("abc") + scrittura)},
+        {"Mario 20 1\n", 6, nome + screen(on_a_new_line(scrittura))},
+        {full_buffer + "a 1 1\n", 6, nome + screen(on_a_new_line(scrittura))},
+        {"Mario abc 20 1\n", 6, nome + screen(on_a_new_line(non_valido("abc") + scrittura))},
     };
     for (const Run& each : runs) {
         const int file = file_with(each.input);
