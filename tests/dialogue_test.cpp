@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -285,22 +286,43 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8{"past_u10ffff", "\xf4\x90\x80\x80", false}, Utf8{"lead_f5", "\xf5\x80\x80\x80", false},
         Utf8{"fourth_byte_low", "\xf1\x80\x80\x7f", false},
         Utf8{"fourth_byte_high", "\xf1\x80\x80\xc0", false},
-        Utf8{"cut_short", "\xf1\x80\x80", false}),
+        Utf8{"cut_short", "\xf1\x80\x80", false}, Utf8{"two_bytes_then_del", "\xc3\x7f", false},
+        Utf8{"three_bytes_second_del", "\xe1\x7f\x80", false},
+        Utf8{"three_bytes_second_high", "\xe1\xc0\x80", false},
+        Utf8{"four_bytes_second_del", "\xf1\x7f\x80\x80", false},
+        Utf8{"four_bytes_second_high", "\xf1\xc0\x80\x80", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Of a word cut short, nothing is shown that an earlier word left behind.
+TEST(Dialogue, BadWordAfterALongerOne)
+{
+    const Result r = run("Mario \xf1\x80\x80\x80 \xf1\x80\x80 30 1\n");
+    EXPECT_EQ(r.err, non_valido("\xf1\x80\x80\x80") + non_valido(R"(\xf1\x80\x80)"));
+    EXPECT_EQ(r.status, 0);
+}
 
 // A block of input ends 3 bytes into the word, from a file, and wherever
 // the pipe's writes fall.
 TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
 {
-    const std::string input = std::string(65536 - 3 - 1, 'n') + " abcdef 030 1\n";
     const std::string out = nome + eta + eta + finito + risultato(1);
-    for (const Input in : {Input::File, Input::Pipe}) {
-        Options options;
-        options.input = in;
-        const Result r = run(input, options);
-        EXPECT_EQ(r.out, out);
-        EXPECT_EQ(r.err, non_valido("abcdef"));
-        EXPECT_EQ(r.status, 0);
+    // And one that starts 10 bytes before the edge and runs far past it.
+    std::string digits;
+    for (int i = 0; i < 10; ++i) {
+        digits += "x123456789";
+    }
+    const std::vector<std::pair<std::string, std::string>> words = {
+        {std::string(65536 - 3 - 1, 'n') + " abcdef", "abcdef"},
+        {std::string(65536 - 10 - 1, 'n') + " " + digits, digits.substr(0, 64) + "..."}};
+    for (const auto& [head, shown] : words) {
+        for (const Input in : {Input::File, Input::Pipe}) {
+            Options options;
+            options.input = in;
+            const Result r = run(head + " 030 1\n", options);
+            EXPECT_EQ(r.out, out);
+            EXPECT_EQ(r.err, non_valido(shown));
+            EXPECT_EQ(r.status, 0);
+        }
     }
 }
 

@@ -271,9 +271,11 @@ const std::vector<LateFault> late_faults = {
      nome,
      scrittura,
      1},
-    // Nothing is asked once a write has failed, so the bad word is not met.
+    // Nothing is asked once a write has failed, so the bad word is not met,
+    // though it is in the block already read: the output fills its buffer
+    // after some 1560 persons.
     {"bad_word_after_a_failed_write",
-     persons(19000, false) + "X abc 30 1\n",
+     persons(3000, false) + "X abc 30 1\n",
      {no_space},
      nome,
      scrittura,
