@@ -31,6 +31,18 @@ void set_non_blocking(int fd)
     ASSERT_EQ(fcntl(fd, F_SETFL, flags | O_NONBLOCK), 0);
 }
 
+// Reads the rest of standard output after `seen`, and standard error, until
+// the program closes them, then waits for it.
+void finish(pid_t pid, int out, int err, std::string& seen, Result& r)
+{
+    ASSERT_TRUE(read_until(out, seen, until_closed, timeout_ms));
+    ASSERT_TRUE(read_until(err, r.err, until_closed, timeout_ms));
+    wait_for(pid, r, timeout_ms);
+    close(out);
+    close(err);
+    r.out = seen;
+}
+
 // The input arrives a second after the first prompt: the program waits for
 // it to be readable, without spinning, and loses none of it.
 TEST(Parent, NonBlockingInputIsWaitedFor)
@@ -55,15 +67,10 @@ TEST(Parent, NonBlockingInputIsWaitedFor)
     write_all(in[1], "Luigi 15 1\n");
     close(in[1]);
 
-    std::string errors;
-    ASSERT_TRUE(read_until(out[0], seen, until_closed, timeout_ms));
-    ASSERT_TRUE(read_until(err[0], errors, until_closed, timeout_ms));
     Result r;
-    wait_for(pid, r, timeout_ms);
-    close(out[0]);
-    close(err[0]);
-    EXPECT_EQ(seen, turno + turno + risultato(1));
-    EXPECT_EQ(errors, "");
+    ASSERT_NO_FATAL_FAILURE(finish(pid, out[0], err[0], seen, r));
+    EXPECT_EQ(r.out, turno + turno + risultato(1));
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_LT(r.cpu_seconds, waiting_cpu_seconds);
 }
@@ -92,15 +99,10 @@ TEST(Parent, NonBlockingOutputIsWaitedFor)
 
     std::this_thread::sleep_for(late);
     std::string seen;
-    std::string errors;
-    ASSERT_TRUE(read_until(out[0], seen, until_closed, timeout_ms));
-    ASSERT_TRUE(read_until(err[0], errors, until_closed, timeout_ms));
     Result r;
-    wait_for(pid, r, timeout_ms);
-    close(out[0]);
-    close(err[0]);
-    EXPECT_TRUE(seen == expected) << seen.size() << " bytes of " << expected.size();
-    EXPECT_EQ(errors, "");
+    ASSERT_NO_FATAL_FAILURE(finish(pid, out[0], err[0], seen, r));
+    EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes of " << expected.size();
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_LT(r.cpu_seconds, waiting_cpu_seconds);
 }
