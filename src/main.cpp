@@ -74,9 +74,9 @@ long scrivi_fd(int fd, const char* da, std::size_t quanti)
 #endif
 
 // After a call on `fd` failed: waits until `fd` is ready to be read or
-// written, when
-// the failure only said that it was not yet (a descriptor left non-blocking
-// by the parent). False when the failure is real, or the wait fails.
+// written, when the failure only said that it was not yet (a descriptor
+// left non-blocking by the parent). False when the failure is real, or the
+// wait fails.
 bool attendi(int fd, bool scrittura)
 {
 #ifdef _WIN32
