@@ -328,21 +328,27 @@ SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
 {
     for (;;) {
         // Eight bytes at a time while none of them is a blank, a control or
-        // a NUL (none below 0x21); then byte by byte.
+        // a NUL (none below 0x21). In the first eight that hold one, the
+        // lowest flag is its own (a borrow moves only to later bytes).
         constexpr std::uint64_t uni = 0x0101010101010101U;
         std::uint64_t otto = 0;
         std::memcpy(&otto, p, sizeof otto);
-        while (((otto - 0x21 * uni) & ~otto & (0x80 * uni)) == 0) {
+        std::uint64_t bassi = 0;
+        while ((bassi = (otto - 0x21 * uni) & ~otto & (0x80 * uni)) == 0) {
             p += sizeof otto;
             std::memcpy(&otto, p, sizeof otto);
         }
-        while (classe(*p) == 0) {
+#if (defined(__GNUC__) || defined(__clang__)) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        p += __builtin_ctzll(bassi) / 8;
+#else
+        while (static_cast<unsigned char>(*p) > ' ') {
             ++p;
         }
+#endif
         if (classe(*p) == spazio || p == limite) {
             return p;
         }
-        ++p; // a NUL of the data itself
+        ++p; // a control, or a NUL of the data itself
     }
 }
 
