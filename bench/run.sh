@@ -68,36 +68,44 @@ quietly() { "$@" >"$work/log" 2>&1 || { cat "$work/log" >&2; return 1; }; }
 
 csv=$work/times.csv
 : >"$csv"
-# time_them LABEL PERSONS HOW INPUT RUNS FIRST PROGRAM...: one hyperfine run
-# of at least RUNS runs of each program; appends a row "label,persons,how,
-# index,median s,stddev s,cpu s" for each, FIRST the first index, where cpu
-# is the mean user plus system time.
+# On a shared machine the load drifts over a run of hyperfine, which times
+# one program after another: so each set of programs is timed in five
+# rounds of a few runs, and each program keeps its best round.
+rounds=5
+# time_them LABEL PERSONS HOW INPUT RUNS FIRST PROGRAM...: at least RUNS
+# runs of each program in each round; appends a row "label,persons,how,
+# index,median s,stddev s,cpu s" for each, FIRST the first index, from the
+# round with the lowest median, where cpu is the mean user plus system time.
 time_them() {
-    local label=$1 persons=$2 how=$3 input=$4 runs=$5 i=$6
+    local label=$1 persons=$2 how=$3 input=$4 runs=$5 first=$6
     shift 6
     local commands=()
     for p in "$@"; do
         if [ "$how" = file ]; then commands+=("$p < '$input'"); else commands+=("cat '$input' | $p"); fi
     done
-    quietly hyperfine --style none --warmup 2 --min-runs "$runs" --output=pipe \
-        --export-csv "$work/one.csv" "${commands[@]}"
-    tail -n +2 "$work/one.csv" | while IFS=, read -r _ mean stddev median user system _; do
-        echo "$label,$persons,$how,$(( i++ )),$median,$stddev,$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')"
-    done >>"$csv"
+    : >"$work/rounds.csv"
+    for ((r = 0; r < rounds; r++)); do
+        quietly hyperfine --style none --warmup 2 --min-runs "$runs" --output=pipe \
+            --export-csv "$work/one.csv" "${commands[@]}"
+        tail -n +2 "$work/one.csv" | awk -F, -v i="$first" '{ print i + NR - 1 "," $4 "," $3 "," $5 + $6 }' \
+            >>"$work/rounds.csv"
+    done
+    sort -t, -k1,1n -k2,2g "$work/rounds.csv" | awk -F, -v l="$label" -v n="$persons" -v h="$how" \
+        'NR == 1 || $1 != last { print l "," n "," h "," $0; last = $1 }' >>"$csv"
 }
 
-echo "medians of at least 10 runs (3 for the baseline), standard output into a pipe"
+echo "medians of at least 5 runs (3 for the baseline), the best of $rounds rounds, standard output into a pipe"
 for n in "${sizes[@]}"; do
     for how in file pipe; do
-        time_them "$n" "$n" "$how" "$inputs/$n.txt" 10 0 "$floor" "$program" "$program_libcxx"
-        # The baseline takes seconds a run from 10^6 persons on.
+        time_them "$n" "$n" "$how" "$inputs/$n.txt" 5 0 "$floor" "$program" "$program_libcxx"
+        # The baseline takes seconds a run from 10^6 persons on: one round.
         if [ "$n" -le 1000000 ]; then
-            time_them "$n" "$n" "$how" "$inputs/$n.txt" 3 3 "$baseline"
+            rounds=1 time_them "$n" "$n" "$how" "$inputs/$n.txt" 3 3 "$baseline"
         fi
     done
 done
 long_label="1 with a 16 MiB name" # the CSV takes no commas
-time_them "$long_label" 1 file "$long_name" 10 0 "$floor" "$program" "$program_libcxx"
+time_them "$long_label" 1 file "$long_name" 5 0 "$floor" "$program" "$program_libcxx"
 
 declare -A peak
 keys=(floor program libcxx baseline)
