@@ -263,9 +263,10 @@ class Utf8Edges : public testing::TestWithParam<Utf8> {};
 
 TEST_P(Utf8Edges, AreShownOrEscaped)
 {
-    const std::string bytes = GetParam().bytes;
+    const Utf8& edge = GetParam();
+    const std::string bytes = edge.bytes;
     const Result r = run("Mario " + bytes + " 30 1\n");
-    EXPECT_EQ(r.err, non_valido(GetParam().shown ? bytes : escaped(bytes)));
+    EXPECT_EQ(r.err, non_valido(edge.shown ? bytes : escaped(bytes)));
     EXPECT_EQ(r.status, 0);
 }
 
