@@ -292,21 +292,18 @@ class Ingresso : public std::streambuf {
     std::array<char, blocco + 8> buffer_{}; // the NUL, and the rest of a last 8-byte load
 };
 
-// What each byte is to the dialogue, in the C locale whatever the user's.
-constexpr unsigned char spazio = 1U;     // ends a word
-constexpr unsigned char sentinella = 2U; // the NUL: ends a scan, and maybe the data
-constexpr std::array<unsigned char, 256> classi = [] {
-    std::array<unsigned char, 256> t{};
+// The blanks that end a word, in the C locale whatever the user's.
+constexpr std::array<bool, 256> spazi = [] {
+    std::array<bool, 256> t{};
     for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-        t.at(c) = spazio;
+        t.at(c) = true;
     }
-    t.at(0) = sentinella;
     return t;
 }();
 
-SEMPRE_INLINE unsigned char classe(char c)
+SEMPRE_INLINE bool spazio(char c)
 {
-    return classi[static_cast<unsigned char>(c)]; // NOLINT: every byte has a class
+    return spazi[static_cast<unsigned char>(c)]; // NOLINT: every byte has a place
 }
 
 SEMPRE_INLINE bool cifra(char c)
@@ -318,7 +315,7 @@ SEMPRE_INLINE bool cifra(char c)
 // that is not a blank, and at the first blank or the end of the data.
 SEMPRE_INLINE const char* dopo_spazi(const char* p)
 {
-    while (classe(*p) == spazio) {
+    while (spazio(*p)) {
         ++p;
     }
     return p;
@@ -345,7 +342,7 @@ SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
             ++p;
         }
 #endif
-        if (classe(*p) == spazio || p == limite) {
+        if (spazio(*p) || p == limite) {
             return p;
         }
         ++p; // a control, or a NUL of the data itself
