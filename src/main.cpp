@@ -335,6 +335,7 @@ SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
             p += sizeof otto;
             std::memcpy(&otto, p, sizeof otto);
         }
+        // Its place at once where the first byte is known to load lowest.
 #if (defined(__GNUC__) || defined(__clang__)) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         p += __builtin_ctzll(bassi) / 8;
 #else
