@@ -374,10 +374,8 @@ template <typename Scansione, typename Usa> bool scorri(Ingresso& in, Scansione 
 // blocks it runs over.
 template <typename Usa> DI_RADO void resto_parola(Ingresso& in, Usa usa)
 {
-    if (in.sgetc() != fine) {
-        scorri(
-            in, [&in](const char* p) { return fine_parola(p, in.fine_dati()); }, usa);
-    }
+    scorri(
+        in, [&in](const char* p) { return fine_parola(p, in.fine_dati()); }, usa);
 }
 
 // The start of a word that is dropped, for its message: its first bytes,
@@ -405,6 +403,8 @@ SEMPRE_INLINE bool chiedi(std::string_view domanda, Uscita& out, Ingresso& in)
     if (out.fallita()) {
         return false;
     }
+    // The first stretch is taken here, not by `scorri`, which GCC keeps
+    // out of the dialogue's loop at a cost of some 90 instructions a person.
     const char* a = dopo_spazi(in.dati());
     in.prendi_fino(a);
     return a != in.fine_dati() || scorri(in, dopo_spazi, [](const char*, const char*) {});
