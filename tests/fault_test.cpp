@@ -231,15 +231,6 @@ void PrintTo(const LateFault& fault, std::ostream* os)
     *os << fault.name;
 }
 
-std::string times(std::size_t count, const std::string& text)
-{
-    std::string all;
-    for (std::size_t i = 0; i < count; ++i) {
-        all += text;
-    }
-    return all;
-}
-
 const std::string no_space = "GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":6";
 
 // Reads or writes that find the descriptor not ready after 6 bytes.
@@ -256,10 +247,8 @@ std::string wait_fails(int error)
 const std::vector<LateFault> late_faults = {
     // Only the first prompt, written before the first read, gets out.
     {"finished_list_then_the_write_fails", "Mario 20 1\n", {no_space}, nome, scrittura, 1},
-    // 36 + 1559 * 42 + 21 + 1 bytes after the first prompt: the line break
-    // of the result fills the buffer exactly, and its write fails.
     {"buffer_exactly_full_at_the_last_line_break",
-     times(1559, "a 1 0\n") + "a 1 1\n",
+     fills_the_output_buffer,
      {no_space},
      nome,
      scrittura,

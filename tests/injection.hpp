@@ -2,6 +2,7 @@
 #pragma once
 
 #include "process.hpp"
+#include "texts.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,11 @@
 #include <gtest/gtest.h>
 
 namespace test {
+
+// A finished list whose output, 36 + 1559 * 42 + 21 + 1 bytes after the
+// first prompt, ends with the line break that fills the output buffer
+// exactly, so that its write is the one that meets a fault.
+inline const std::string fills_the_output_buffer = times(1559, "a 1 0\n") + "a 1 1\n";
 
 // Options for a run with the library doing what `faults` ask of it.
 inline Options injected(Input input, std::vector<std::string> faults)

@@ -296,10 +296,6 @@ using TerminalFaults = Injected;
 
 TEST_F(TerminalFaults, WriteFailureStartsALine)
 {
-    std::string full_buffer;
-    for (int i = 0; i < 1559; ++i) {
-        full_buffer += "a 1 0\n";
-    }
     struct Run {
         std::string input;
         int bytes; // written before the failure
@@ -308,7 +304,7 @@ TEST_F(TerminalFaults, WriteFailureStartsALine)
     const std::vector<Run> runs = {
         {"Mario 20 1\n", 0, screen(scrittura)},
         {"Mario 20 1\n", 6, nome + screen(on_a_new_line(scrittura))},
-        {full_buffer + "a 1 1\n", 6, nome + screen(on_a_new_line(scrittura))},
+        {fills_the_output_buffer, 6, nome + screen(on_a_new_line(scrittura))},
         {"Mario abc 20 1\n", 6, nome + screen(on_a_new_line(non_valido("abc") + scrittura))},
     };
     for (const Run& each : runs) {

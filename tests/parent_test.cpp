@@ -79,14 +79,8 @@ TEST(Parent, NonBlockingInputIsWaitedFor)
 // filled: every byte arrives once, in order.
 TEST(Parent, NonBlockingOutputIsWaitedFor)
 {
-    std::string input;
-    std::string expected;
-    for (int i = 0; i < 60000; ++i) {
-        input += "Ada 30 0\n";
-        expected += turno;
-    }
-    input += "Bea 10 1\n";
-    expected += turno + risultato(60000);
+    const std::string input = times(60000, "Ada 30 0\n") + "Bea 10 1\n";
+    const std::string expected = times(60001, turno) + risultato(60000);
 
     const int file = file_with(input);
     Pipe out = make_pipe();

@@ -1,6 +1,7 @@
 // What the program writes, byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace test {
@@ -9,6 +10,16 @@ inline const std::string nome = "Nome: ";
 inline const std::string eta = "Eta': ";
 inline const std::string finito = "Elenco finito: 0=no, 1 = si ? ";
 inline const std::string turno = nome + eta + finito;
+
+// `text`, `count` times over.
+inline std::string times(std::size_t count, const std::string& text)
+{
+    std::string all;
+    for (std::size_t i = 0; i < count; ++i) {
+        all += text;
+    }
+    return all;
+}
 
 inline std::string risultato(long long conta)
 {
