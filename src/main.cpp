@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
+//
 // maggiorenni: asks for each person's name and age, then writes how many of
 // them are 18 or older.
 //
 // Standard input and output go through stream buffers of the program's own,
 // straight over the descriptors: every library then reads, flushes and fails
 // in the same way, a failed read or write is remembered rather than thrown,
-// and bulk input costs one system call per block each way.
+// and bulk input costs one system call per block each way. The dialogue
+// itself walks the input with a cursor of its own, held in locals, and
+// touches the input's stream buffer only to read the next block.
 
 #include <algorithm>
 #include <array>
@@ -23,13 +27,14 @@
 #else
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
 // The few helpers that run for every word of a long list are taken into the
 // dialogue's loop even where the compiler's own measure would not, and the
-// paths for a word split between two blocks of input are kept out of it.
-// Both are hints the standard has no words for.
+// paths for a word that runs past the data at hand are kept out of it. Both
+// are hints the standard has no words for.
 #if defined(__GNUC__) || defined(__clang__)
 #define SEMPRE __attribute__((always_inline))   // NOLINT(cppcoreguidelines-macro-usage)
 #define DI_RADO __attribute__((noinline, cold)) // NOLINT(cppcoreguidelines-macro-usage)
@@ -41,7 +46,6 @@
 
 namespace {
 
-constexpr int fine = std::char_traits<char>::eof();
 constexpr std::size_t blocco = std::size_t{64} << 10U;
 
 // A name is never printed or compared: its first few KiB are all that is
@@ -73,6 +77,17 @@ long scrivi_fd(int fd, const char* da, std::size_t quanti)
 }
 #endif
 
+// Closes `fd`: a file system may report the failure of a write only there.
+// After EINTR the descriptor is closed all the same (Linux, the BSDs).
+bool chiudi(int fd)
+{
+#ifdef _WIN32
+    return _close(fd) == 0;
+#else
+    return close(fd) == 0 || errno == EINTR;
+#endif
+}
+
 // After a call on `fd` failed: waits until `fd` is ready to be read or
 // written, when the failure only said that it was not yet (a descriptor
 // left non-blocking by the parent). False when the failure is real, or the
@@ -97,18 +112,60 @@ bool attendi(int fd, bool scrittura)
 #endif
 }
 
-// Whether `a` and `b` are the same terminal, where a person sees both.
+// Whether `a` and `b` are one terminal, where a person sees both. A
+// terminal opened as /dev/tty has a device number of its own, so two
+// descriptors that both lead to the process's controlling terminal are one
+// too. A Windows process has one console.
 bool stesso_terminale(int a, int b)
 {
 #ifdef _WIN32
-    (void)a;
-    (void)b;
-    return false;
+    return _isatty(a) != 0 && _isatty(b) != 0;
 #else
     struct stat sa {};
     struct stat sb {};
-    return isatty(a) == 1 && isatty(b) == 1 && fstat(a, &sa) == 0 && fstat(b, &sb) == 0 &&
-           sa.st_rdev == sb.st_rdev;
+    if (isatty(a) != 1 || isatty(b) != 1 || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) {
+        return false;
+    }
+    const pid_t sessione = tcgetsid(a);
+    return sa.st_rdev == sb.st_rdev || (sessione != -1 && sessione == tcgetsid(b));
+#endif
+}
+
+// Whether the terminal `fd` shows what is typed at it now. A Windows
+// console in line mode always does.
+bool fa_eco(int fd)
+{
+#ifdef _WIN32
+    (void)fd;
+    return true;
+#else
+    termios modo{};
+    return tcgetattr(fd, &modo) == 0 && (modo.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
+#endif
+}
+
+// Whether something typed at `fd` waits to be read: it was typed, and so
+// shown, before what the program writes next.
+bool gia_digitato(int fd)
+{
+#ifdef _WIN32
+    (void)fd;
+    return false;
+#else
+    pollfd attesa{fd, POLLIN, 0};
+    return poll(&attesa, 1, 0) > 0;
+#endif
+}
+
+// Whether reading `fd` can wait: anything but a regular file.
+bool puo_attendere(int fd)
+{
+#ifdef _WIN32
+    (void)fd;
+    return true;
+#else
+    struct stat s {};
+    return fstat(fd, &s) != 0 || !S_ISREG(s.st_mode);
 #endif
 }
 
@@ -117,15 +174,21 @@ bool stesso_terminale(int a, int b)
 //
 // A buffer tied to another (standard error to standard output) writes the
 // other's text out first, so that a message follows the prompts before it;
-// when both go to one terminal and the cursor is not at the start of a line,
-// the message begins with a line break of its own.
+// at a terminal, a message begins with a line break of its own when the
+// cursor is not at the start of a line.
 class Uscita : public std::streambuf {
   public:
-    explicit Uscita(int fd, Uscita* legata = nullptr)
+    Uscita(int fd, char* buffer, Uscita* legata = nullptr)
         : fd_(fd), legata_(legata),
-          schermo_(legata != nullptr && stesso_terminale(fd, legata->fd_) ? legata : this)
+          schermo_(legata != nullptr && stesso_terminale(fd, legata->fd_) ? legata : this),
+          terminale_(stesso_terminale(fd, fd)), buffer_(buffer)
     {
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        setp(buffer_, buffer_ + blocco);
+    }
+
+    [[nodiscard]] int fd() const
+    {
+        return fd_;
     }
 
     [[nodiscard]] bool fallita() const
@@ -144,16 +207,27 @@ class Uscita : public std::streambuf {
         }
     }
 
-    [[nodiscard]] bool terminale_di(int fd) const
-    {
-        return stesso_terminale(fd_, fd);
-    }
-
     // Records the last character that the terminal has shown from elsewhere:
     // the echo of what was typed.
     void mostrato(char ultimo)
     {
-        a_capo_ = ultimo == '\n';
+        schermo_->a_capo_ = ultimo == '\n';
+    }
+
+    // At a terminal that also shows what is typed, starts a line of its own
+    // where the cursor is not at the start of one.
+    void a_capo_dopo_eco()
+    {
+        const bool a_capo = pptr() == pbase() ? a_capo_ : pptr()[-1] == '\n';
+        if (eco_ && !a_capo) {
+            scrivi("\n");
+        }
+    }
+
+    // The input is typed at the terminal this output shows.
+    void mostra_eco()
+    {
+        schermo_->eco_ = true;
     }
 
   protected:
@@ -172,17 +246,16 @@ class Uscita : public std::streambuf {
     int sync() override
     {
         const std::string_view testo(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        if (testo.empty()) {
-            return fallita_ ? -1 : 0;
-        }
-        if (legata_ != nullptr) {
-            legata_->pubsync();
-            if (schermo_ != this && !schermo_->a_capo_) {
+        setp(buffer_, buffer_ + blocco);
+        if (!testo.empty()) {
+            if (legata_ != nullptr) {
+                legata_->pubsync();
+            }
+            if (terminale_ && !schermo_->a_capo_ && legata_ != nullptr) {
                 scrivi_tutto("\n");
             }
+            scrivi_tutto(testo);
         }
-        scrivi_tutto(testo);
         return fallita_ ? -1 : 0;
     }
 
@@ -193,7 +266,7 @@ class Uscita : public std::streambuf {
         while (!testo.empty() && !fallita_) {
             const long n = scrivi_fd(fd_, testo.data(), testo.size());
             if (n > 0) {
-                schermo_->mostrato(testo[static_cast<std::size_t>(n) - 1]);
+                schermo_->a_capo_ = testo[static_cast<std::size_t>(n) - 1] == '\n';
                 testo.remove_prefix(static_cast<std::size_t>(n));
             } else if (n == 0 || (errno != EINTR && !attendi(fd_, true))) {
                 fallita_ = true;
@@ -204,21 +277,29 @@ class Uscita : public std::streambuf {
     int fd_;
     Uscita* legata_;
     Uscita* schermo_; // whose cursor this output moves
+    bool terminale_;
     bool fallita_ = false;
     bool a_capo_ = true;
-    std::array<char, blocco> buffer_{};
+    bool eco_ = false;
+    char* buffer_;
 };
 
-// Input from a descriptor in whole blocks. Just before each read, the only
-// moment the program can wait, the tied output is written out, so that a
-// person sees every question asked. The end of the input, once met, stays;
-// so does a failed read, and nothing is read once the output has failed.
-//
-// A NUL follows the data in the buffer, so that a scan for the end of a
-// word or a number stops there without counting.
+// The data at hand: the cursor and the end of the data, where a NUL
+// stands, so that a scan for the end of a word or a number stops there
+// without counting.
+struct Testo {
+    const char* p;
+    const char* fine;
+};
+
+// Input from a descriptor in whole blocks. Just before each read that can
+// wait, the tied output is written out, so that a person sees every
+// question asked. The end of the input, once met, stays; so does a failed
+// read, and nothing is read once the output has failed.
 class Ingresso : public std::streambuf {
   public:
-    Ingresso(int fd, Uscita& legata) : fd_(fd), legata_(legata), eco_(legata.terminale_di(fd))
+    Ingresso(int fd, Uscita& legata, Uscita& errori, char* buffer)
+        : fd_(fd), legata_(legata), attende_(puo_attendere(fd)), buffer_(buffer)
     {
 #ifdef _WIN32
         // A Ctrl-Z byte ends the input only where a person types it.
@@ -226,7 +307,16 @@ class Ingresso : public std::streambuf {
             (void)_setmode(fd, _O_BINARY);
         }
 #endif
-        setg(buffer_.data(), buffer_.data(), buffer_.data());
+        if (stesso_terminale(fd, legata.fd())) {
+            eco_ = &legata;
+        } else if (stesso_terminale(fd, errori.fd())) {
+            eco_ = &errori;
+        }
+        if (eco_ != nullptr) {
+            eco_->mostra_eco();
+        }
+        setg(buffer_, buffer_, buffer_);
+        *buffer_ = '\0';
     }
 
     [[nodiscard]] bool fallita() const
@@ -234,18 +324,59 @@ class Ingresso : public std::streambuf {
         return fallita_;
     }
 
-    // The data at hand, ended by the NUL; a word is scanned where it stands.
-    [[nodiscard]] const char* dati() const
+    // No more data will come: the input has ended, or cannot be read.
+    [[nodiscard]] bool finita() const
     {
-        return gptr();
+        return finita_;
     }
-    [[nodiscard]] const char* fine_dati() const
+
+    [[nodiscard]] Testo dati() const
     {
-        return egptr();
+        return {gptr(), egptr()};
     }
-    void prendi_fino(const char* dove)
+
+    // Moves `tieni`, the start of a word, to the front of the buffer and
+    // reads the next block behind it, so that a word up to the buffer's
+    // size lies in one piece. The data then starts with `tieni`; it holds
+    // no more when the input has ended, or when `tieni` fills the buffer.
+    Testo riempi(std::string_view tieni)
     {
-        setg(eback(), buffer_.data() + (dove - buffer_.data()), egptr());
+        const char* via = egptr() - tieni.size(); // what goes before it
+        for (const char* p = via; p != eback();) {
+            if (*--p == '\n') {
+                a_capo_ = posizione(p) + 1;
+                break;
+            }
+        }
+        letti_ += static_cast<std::uint64_t>(via - eback());
+        if (!tieni.empty()) {
+            std::memmove(buffer_, tieni.data(), tieni.size());
+        }
+        char* dopo = buffer_ + tieni.size();
+        *dopo = '\0';
+        setg(buffer_, dopo, dopo);
+        if (tieni.size() < blocco) {
+            (void)sgetc();
+        }
+        return {buffer_, egptr()};
+    }
+
+    // Where the input's last line break that has left the buffer ends.
+    [[nodiscard]] std::uint64_t dopo_a_capo() const
+    {
+        return a_capo_;
+    }
+
+    // Where the data in the buffer starts.
+    [[nodiscard]] const char* inizio() const
+    {
+        return eback();
+    }
+
+    // How many bytes of input come before `p`, a place in the data.
+    [[nodiscard]] std::uint64_t posizione(const char* p) const
+    {
+        return letti_ + static_cast<std::uint64_t>(p - eback());
     }
 
   protected:
@@ -254,18 +385,22 @@ class Ingresso : public std::streambuf {
         if (gptr() < egptr()) {
             return traits_type::to_int_type(*gptr());
         }
-        if (finita_ || legata_.pubsync() != 0) {
+        // Whether the echo of what the read brings comes before the prompts
+        // that are about to be written, or after them.
+        const bool eco_prima = eco_ != nullptr && (!fa_eco(fd_) || gia_digitato(fd_));
+        if (finita_ || (attende_ ? legata_.pubsync() != 0 : legata_.fallita())) {
             finita_ = true;
             return traits_type::eof();
         }
+        char* dove = egptr();
         for (;;) {
-            const long n = leggi_fd(fd_, buffer_.data(), blocco);
+            const long n = leggi_fd(fd_, dove, static_cast<std::size_t>(buffer_ + blocco - dove));
             if (n > 0) {
                 const auto letti = static_cast<std::size_t>(n);
-                buffer_.at(letti) = '\0';
-                setg(buffer_.data(), buffer_.data(), buffer_.data() + letti);
-                if (eco_) {
-                    legata_.mostrato(buffer_.at(letti - 1));
+                dove[letti] = '\0';
+                setg(eback(), dove, dove + letti);
+                if (eco_ != nullptr && !eco_prima) {
+                    eco_->mostrato(dove[letti - 1]);
                 }
                 return traits_type::to_int_type(*gptr());
             }
@@ -286,11 +421,28 @@ class Ingresso : public std::streambuf {
   private:
     int fd_;
     Uscita& legata_;
-    bool eco_; // the input is typed at the terminal that shows the output
+    Uscita* eco_ = nullptr; // where the terminal shows what is typed
+    bool attende_;          // a read can wait for a person
     bool finita_ = false;
     bool fallita_ = false;
-    std::array<char, blocco + 8> buffer_{}; // the NUL, and the rest of a last 8-byte load
+    std::uint64_t letti_ = 0;  // bytes of input before the buffer
+    std::uint64_t a_capo_ = 0; // and after its last line break
+    char* buffer_;
 };
+
+// Static storage: the buffers are too large for a small stack, and are
+// zero from the start without a store at run time. Nothing in the making
+// of the streams throws (a std::streambuf copies the global locale).
+// NOLINTBEGIN(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+char buffer_out[blocco];
+char buffer_err[blocco];
+char buffer_in[blocco + 8]; // the NUL, and the rest of a last 8-byte load
+// NOLINTEND(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+Uscita out(1, buffer_out);
+Uscita err(2, buffer_err, &out);
+Ingresso in(0, out, err, buffer_in);
+// NOLINTEND(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
 
 // The blanks that end a word, in the C locale whatever the user's.
 constexpr std::array<bool, 256> spazi = [] {
@@ -311,8 +463,6 @@ SEMPRE_INLINE bool cifra(char c)
     return c >= '0' && c <= '9';
 }
 
-// Where a stretch of the buffer that starts at `p` ends: at the first byte
-// that is not a blank, and at the first blank or the end of the data.
 SEMPRE_INLINE const char* dopo_spazi(const char* p)
 {
     while (spazio(*p)) {
@@ -321,6 +471,8 @@ SEMPRE_INLINE const char* dopo_spazi(const char* p)
     return p;
 }
 
+// Where the word at `p` ends: at the first blank, or at `limite`, the end
+// of the data.
 SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
 {
     for (;;) {
@@ -350,141 +502,290 @@ SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
     }
 }
 
-// Moves the input over what `scansione` takes, block by block: it is given
-// the data at hand and says where its stretch ends, and `usa` sees each
-// stretch taken. A stretch that ends at the end of the data goes on in the
-// next block. False when the input ends first.
-template <typename Scansione, typename Usa> bool scorri(Ingresso& in, Scansione scansione, Usa usa)
-{
-    for (;;) {
-        const char* da = in.dati();
-        const char* a = scansione(da);
-        usa(da, a);
-        in.prendi_fino(a);
-        if (a != in.fine_dati()) {
-            return true;
-        }
-        if (in.sgetc() == fine) {
-            return false;
-        }
-    }
-}
+// What a number is: an optional sign, then decimal digits up to the first
+// character that cannot continue them, which stays for the next read. It
+// is a whole number when it has a digit and lies in 32 bits.
+enum class Numero { intero, non_intero, fuori };
 
-// Takes the rest of a word, from where the input stands, however many
-// blocks it runs over.
-template <typename Usa> DI_RADO void resto_parola(Ingresso& in, Usa usa)
+SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
 {
-    scorri(
-        in, [&in](const char* p) { return fine_parola(p, in.fine_dati()); }, usa);
+    const bool negativo = *p == '-';
+    const char* cifre = p + (negativo || *p == '+' ? 1 : 0);
+    const char* q = cifre;
+    while (*q == '0') {
+        ++q;
+    }
+    const char* significative = q;
+    std::uint64_t n = 0; // exact up to 19 digits; more are out of range
+    for (; cifra(*q); ++q) {
+        n = n * 10 + static_cast<unsigned char>(*q - '0');
+    }
+    const std::uint64_t tetto = negativo ? 2147483648U : 2147483647U;
+    if (q == cifre) {
+        esito = Numero::non_intero;
+    } else if (q - significative > 10 || n > tetto) {
+        esito = Numero::fuori;
+    } else {
+        esito = Numero::intero;
+        valore = static_cast<int>(negativo ? -static_cast<std::int64_t>(n)
+                                           : static_cast<std::int64_t>(n));
+    }
+    return q;
 }
 
 // The start of a word that is dropped, for its message: its first bytes,
 // and the rest of a character that begins before the limit, to see whether
-// it is cut there; and its length.
+// it is cut there; its length, which a pipe can make larger than any
+// size_t of a 32-bit system; and how many leading zeros of it were let go
+// while it was read as a number.
 struct Scarto {
     std::array<char, mostrati + 3> testa{};
-    std::size_t lunghezza = 0;
+    std::uint64_t lunghezza = 0;
+    std::uint64_t tolti = 0;
 };
 
-void annota(Scarto& scarto, const char* da, const char* a)
+Scarto scarto; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one at a time
+
+// Notes the word [da, a) in `scarto`: its first bytes, unless they were
+// noted before its zeros were let go.
+void annota(const char* da, const char* a)
 {
-    const auto n = static_cast<std::size_t>(a - da);
-    const std::size_t gia = std::min(scarto.lunghezza, scarto.testa.size());
-    std::copy(da, da + std::min(n, scarto.testa.size() - gia), scarto.testa.data() + gia);
-    scarto.lunghezza += n;
+    if (scarto.tolti == 0) {
+        const auto n = std::min(static_cast<std::size_t>(a - da), scarto.testa.size());
+        std::copy(da, da + n, scarto.testa.data());
+    }
+    scarto.lunghezza = scarto.tolti + static_cast<std::uint64_t>(a - da);
 }
 
-// Asks `domanda` and moves the input to the start of the word that answers
-// it. False when there is none: the input has ended or cannot be read, or
-// standard output has failed and nobody sees the question.
-SEMPRE_INLINE bool chiedi(std::string_view domanda, Uscita& out, Ingresso& in)
+// The word at `t.p` runs to the end of the data: reads on until its end is
+// at hand, or the word fills the buffer. `scansione` finds the end from
+// where the last scan stopped.
+template <typename Scansione> DI_RADO Testo tieni(Testo t, Scansione scansione)
+{
+    for (;;) {
+        const auto visti = static_cast<std::size_t>(t.fine - t.p);
+        t = in.riempi({t.p, visti});
+        if (scansione(t.p + visti, t.fine) != t.fine || in.finita() ||
+            static_cast<std::size_t>(t.fine - t.p) == blocco) {
+            return t;
+        }
+    }
+}
+
+// The rest of a number, once its digits so far are known to be digits.
+SEMPRE_INLINE const char* dopo_cifre(const char* p, const char* /*limite*/)
+{
+    while (cifra(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// The number at `t.p` runs to the end of the data: reads on until its end
+// is at hand. Of a number longer than the buffer, which can only be
+// leading zeros then a few digits, the zeros are let go, and `scarto`
+// notes its start in case it is dropped after all.
+DI_RADO Testo numero_intero(Testo t)
+{
+    scarto.tolti = 0;
+    for (;;) {
+        Numero esito = Numero::intero;
+        int valore = 0;
+        const char* a = numero(t.p, esito, valore);
+        if (a != t.fine || in.finita() || esito == Numero::fuori) {
+            if (esito == Numero::intero) {
+                scarto.tolti = 0;
+            }
+            return t;
+        }
+        if (static_cast<std::size_t>(t.fine - t.p) < blocco) {
+            t = tieni(t, dopo_cifre);
+            continue;
+        }
+        // The sign, one zero, and the digits after the zeros.
+        if (scarto.tolti == 0) {
+            annota(t.p, t.fine);
+        }
+        std::array<char, 12> corto{};
+        std::size_t n = 0;
+        const char* p = t.p;
+        if (*p == '+' || *p == '-') {
+            corto.at(n++) = *p++;
+        }
+        corto.at(n++) = '0';
+        p = std::find_if(p, t.fine, [](char c) { return c != '0'; });
+        n = static_cast<std::size_t>(std::copy(p, t.fine, corto.data() + n) - corto.data());
+        scarto.tolti += static_cast<std::uint64_t>(t.fine - t.p) - n;
+        t = in.riempi({corto.data(), n});
+    }
+}
+
+// Goes past the rest of a word that fills the buffer; the data then starts
+// at its end, and the length of the rest is added to `lunghezza`.
+DI_RADO Testo salta_parola(std::uint64_t& lunghezza)
+{
+    for (;;) {
+        const Testo t = in.riempi({});
+        const char* a = fine_parola(t.p, t.fine);
+        lunghezza += static_cast<std::uint64_t>(a - t.p);
+        if (a != t.fine || t.p == t.fine) {
+            return {a, t.fine};
+        }
+    }
+}
+
+// Takes the word at hand as the name, keeping its first `tetto_nome`
+// characters. False when a read error cuts it.
+SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
+{
+    const char* a = fine_parola(t.p, t.fine);
+    if (a == t.fine && !in.finita()) {
+        t = tieni(t, fine_parola);
+        a = fine_parola(t.p, t.fine);
+    }
+    nome.assign(t.p, std::min(static_cast<std::size_t>(a - t.p), tetto_nome));
+    if (a == t.fine && !in.finita()) {
+        std::uint64_t resto = 0;
+        t = salta_parola(resto);
+        a = t.p;
+    }
+    t.p = a;
+    return a != t.fine || !in.fallita();
+}
+
+// The blanks run to the end of the data: reads on until a word starts, or
+// the input ends.
+DI_RADO Testo altri_spazi()
+{
+    for (;;) {
+        const Testo t = in.riempi({});
+        const char* p = dopo_spazi(t.p);
+        if (p != t.fine || in.finita()) {
+            return {p, t.fine};
+        }
+    }
+}
+
+// Asks `domanda` and moves the cursor to the start of the word that
+// answers it. False when there is none: the input has ended or cannot be
+// read, or standard output has failed and nobody sees the question.
+SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
 {
     out.scrivi(domanda);
     if (out.fallita()) {
         return false;
     }
-    // The first stretch is taken here, not by `scorri`, which GCC keeps
-    // out of the dialogue's loop at a cost of some 90 instructions a person.
-    const char* a = dopo_spazi(in.dati());
-    in.prendi_fino(a);
-    return a != in.fine_dati() || scorri(in, dopo_spazi, [](const char*, const char*) {});
+    t.p = dopo_spazi(t.p);
+    if (t.p == t.fine && !in.finita()) {
+        t = altri_spazi();
+    }
+    return t.p != t.fine;
 }
 
-// Takes the word at hand, keeping its first `tetto_nome` characters in `nome`.
-SEMPRE_INLINE void leggi_parola(Ingresso& in, std::string& nome)
+// What a question asks for, and how its messages begin and end for a word
+// that is not a whole number, or not one in 32 bits.
+struct Domanda {
+    std::string_view testo;
+    std::string_view non_intero;
+    std::string_view fuori;
+    std::string_view scrivere;       // what to type instead of a word
+    std::string_view scrivere_fuori; // what to type instead of a number
+};
+
+constexpr Domanda domanda_eta = {
+    "Eta': ", "maggiorenni: eta' non valida \"", "maggiorenni: eta' fuori intervallo \"",
+    "\": inserire un numero intero\n", "\": inserire un numero da -2147483648 a 2147483647\n"};
+constexpr Domanda domanda_fine = {
+    "Elenco finito: 0=no, 1 = si ? ", "maggiorenni: risposta non valida \"",
+    "maggiorenni: risposta fuori intervallo \"", "\": inserire 0 per continuare o 1 per finire\n",
+    "\": inserire 0 per continuare o 1 per finire\n"};
+// For the age's first word where it stood on the name's line.
+constexpr std::string_view scrivere_nome =
+    "\": inserire un numero intero (il nome deve essere una sola parola)\n";
+
+void avvisa(std::string_view testo)
 {
-    const char* da = in.dati();
-    const char* a = fine_parola(da, in.fine_dati());
-    nome.clear();
-    nome.append(da, std::min(static_cast<std::size_t>(a - da), tetto_nome));
-    in.prendi_fino(a);
-    if (a == in.fine_dati()) {
-        resto_parola(in, [&nome](const char* da_, const char* a_) {
-            nome.append(da_, std::min(static_cast<std::size_t>(a_ - da_),
-                                      tetto_nome - std::min(tetto_nome, nome.size())));
-        });
-    }
+    err.scrivi(testo);
+    err.pubsync();
 }
 
-// A whole number as the standard streams read it: an optional sign, then
-// decimal digits up to the first character that cannot continue them, which
-// stays for the next read. Read a stretch at a time, from any number of
-// blocks; false when there is no digit or the number is beyond 32 bits, and
-// the word is then dropped, with `scarto` holding it.
-DI_RADO bool leggi_numero_a_pezzi(Ingresso& in, int& valore, Scarto& scarto)
-{
-    bool segno = false;
-    bool negativo = false;
-    bool cifre = false;
-    std::int64_t numero = 0; // held at 2^31 + 1 once past the 32-bit range
-    const auto prendi = [&](const char* p) {
-        if (!segno && !cifre && (*p == '+' || *p == '-')) {
-            segno = true;
-            negativo = *p == '-';
-            ++p;
-        }
-        for (; cifra(*p); ++p) {
-            cifre = true;
-            numero = std::min<std::int64_t>(numero * 10 + (*p - '0'), std::int64_t{2147483649});
-        }
-        return p;
-    };
-    const auto nota = [&scarto](const char* da, const char* a) { annota(scarto, da, a); };
-    scarto.lunghezza = 0;
-    scorri(in, prendi, nota);
-    if (cifre && numero <= std::int64_t{2147483647} + (negativo ? 1 : 0)) {
-        valore = static_cast<int>(negativo ? -numero : numero);
-        return true;
-    }
-    resto_parola(in, nota);
-    return false;
-}
+void mostra(const Scarto& parola);
 
-// The same where it is quickest: a number of a few digits that ends before
-// the end of the data is read where it stands; any other is left to the
-// reading above, from its start.
-SEMPRE_INLINE bool leggi_numero(Ingresso& in, int& valore, Scarto& scarto)
+// Drops the word at `t.p`, which is not a whole number and whose number
+// part ends at `a`, with its message. False when a read error cuts it.
+// `dopo_nome`: where the name ended, for the first word read for the age.
+// Where that word stood on the name's line and holds no digit, it is most
+// likely the second word of a name, and the message says so.
+DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a,
+                    std::uint64_t dopo_nome)
 {
-    const char* p = in.dati();
-    const bool negativo = *p == '-';
-    const char* cifre = p + (negativo || *p == '+' ? 1 : 0);
-    const char* a = cifre;
-    std::uint64_t numero = 0; // exact up to 19 digits; only 9 are taken
-    for (; cifra(*a); ++a) {
-        numero = numero * 10 + static_cast<unsigned char>(*a - '0');
+    // A line break among the blanks before it, at hand or let go.
+    const auto a_mano =
+        std::min(in.posizione(t.p) - dopo_nome, static_cast<std::uint64_t>(t.p - in.inizio()));
+    const bool a_capo =
+        in.dopo_a_capo() > dopo_nome ||
+        std::memchr(t.p - a_mano, '\n', static_cast<std::size_t>(a_mano)) != nullptr;
+    a = fine_parola(a, t.fine);
+    if (a == t.fine && !in.finita()) {
+        t = tieni(t, fine_parola);
+        a = fine_parola(t.p, t.fine);
     }
-    if (static_cast<std::size_t>(a - cifre) - 1 >= 9 || a == in.fine_dati()) {
-        return leggi_numero_a_pezzi(in, valore, scarto);
+    annota(t.p, a);
+    const auto testa =
+        scarto.testa.begin() +
+        static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(scarto.lunghezza, scarto.testa.size()));
+    const bool stessa_riga = dopo_nome != 0 && !a_capo && esito == Numero::non_intero &&
+                             std::none_of(scarto.testa.begin(), testa, cifra);
+    if (a == t.fine && !in.finita()) {
+        t = salta_parola(scarto.lunghezza);
+        a = t.p;
     }
-    in.prendi_fino(a);
-    valore = static_cast<int>(negativo ? -static_cast<std::int64_t>(numero)
-                                       : static_cast<std::int64_t>(numero));
+    scarto.tolti = 0;
+    t.p = a;
+    if (a == t.fine && in.fallita()) {
+        return false;
+    }
+    err.scrivi(esito == Numero::fuori ? d.fuori : d.non_intero);
+    mostra(scarto);
+    avvisa(esito == Numero::fuori ? d.scrivere_fuori : stessa_riga ? scrivere_nome : d.scrivere);
     return true;
 }
 
+// Asks `d` until a whole number is typed, and tells whether one was. A word
+// that is not one is dropped with a message, noted in `scartata`, and the
+// question asked again. `dopo_nome`: where the name ended, when `d` asks
+// for the age.
+SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, Testo& t,
+                                std::uint64_t dopo_nome = 0)
+{
+    for (;;) {
+        if (!chiedi(d.testo, t)) {
+            return false;
+        }
+        Numero esito = Numero::intero;
+        const char* a = numero(t.p, esito, valore);
+        if (a == t.fine && !in.finita()) {
+            t = numero_intero(t);
+            a = numero(t.p, esito, valore);
+        }
+        if (a == t.fine && in.fallita()) {
+            return false;
+        }
+        if (esito == Numero::intero) {
+            t.p = a;
+            return true;
+        }
+        if (!scarta(d, esito, t, a, dopo_nome)) {
+            return false;
+        }
+        scartata = true;
+        dopo_nome = 0;
+    }
+}
+
 // The length of the UTF-8 sequence at the start of `s` if it is well formed
-// and stands for a character from U+00A0 on, else 0.
-std::size_t utf8_stampabile(std::string_view s)
+// and stands for a character from U+00A0 on, with the character; else 0.
+std::size_t utf8(std::string_view s, char32_t& carattere)
 {
     const auto byte = [&s](std::size_t i) {
         return i < s.size() ? static_cast<unsigned char>(s[i]) : 0U;
@@ -514,88 +815,87 @@ std::size_t utf8_stampabile(std::string_view s)
     if (byte(1) < minimo || byte(1) > massimo) {
         return 0;
     }
-    for (std::size_t i = 2; i < lunghezza; ++i) {
+    carattere = primo & (0x7fU >> lunghezza);
+    for (std::size_t i = 1; i < lunghezza; ++i) {
         if (byte(i) < 0x80 || byte(i) > 0xbf) {
             return 0;
         }
+        carattere = carattere << 6U | (byte(i) & 0x3fU);
     }
     return lunghezza;
 }
 
-// Writes the dropped word so that no byte of it can drive a terminal:
-// printable ASCII and characters from U+00A0 on as they are, a quote and a
-// backslash after a backslash, every other byte as \xHH. A word longer than
-// `mostrati` bytes is cut there, never inside a character, and ends in "...".
-void mostra(Uscita& err, const Scarto& scarto)
+struct Intervallo {
+    char32_t primo;
+    char32_t ultimo;
+};
+
+} // namespace
+
+#include "invisibili.inc"
+
+namespace {
+
+template <std::size_t N> bool tra(const std::array<Intervallo, N>& tabella, char32_t c)
 {
-    const std::string_view testa(scarto.testa.data(),
-                                 std::min(scarto.lunghezza, scarto.testa.size()));
-    const std::size_t limite = std::min(scarto.lunghezza, mostrati);
+    const auto dopo = std::upper_bound(tabella.begin(), tabella.end(), c,
+                                       [](char32_t x, const Intervallo& i) { return x < i.primo; });
+    return dopo != tabella.begin() && c <= std::prev(dopo)->ultimo;
+}
+
+// Puts `valore` in `cifre` hexadecimal digits, after `prima`.
+void esadecimale(std::string_view prima, unsigned long valore, int cifre)
+{
+    constexpr std::string_view esadecimali = "0123456789abcdef";
+    err.scrivi(prima);
+    for (int i = cifre - 1; i >= 0; --i) {
+        err.sputc(esadecimali[(valore >> (4U * static_cast<unsigned>(i))) & 0xfU]);
+    }
+}
+
+// Writes the dropped word so that no byte of it can drive a terminal and
+// nothing in it hides: printable ASCII and visible characters from U+00A0
+// on as they are, a double quote and a backslash after a backslash, a
+// character that shows nothing or changes how others show as \uXXXX or
+// \UXXXXXXXX, every other byte as \xHH. A word longer than `mostrati` bytes
+// is cut there, never inside a character, and ends in "...".
+void mostra(const Scarto& parola)
+{
+    const std::string_view testa(
+        parola.testa.data(),
+        static_cast<std::size_t>(std::min<std::uint64_t>(parola.lunghezza, parola.testa.size())));
+    const auto limite =
+        static_cast<std::size_t>(std::min<std::uint64_t>(parola.lunghezza, mostrati));
     std::size_t i = 0;
     while (i < limite) {
         const char c = testa[i];
+        char32_t carattere = 0;
         if (c >= ' ' && c <= '~') {
-            if (c == '\'' || c == '\\') {
+            if (c == '"' || c == '\\') {
                 err.sputc('\\');
             }
             err.sputc(c);
             ++i;
-        } else if (const std::size_t n = utf8_stampabile(testa.substr(i)); n > 0) {
+        } else if (const std::size_t n = utf8(testa.substr(i), carattere); n > 0) {
             if (i + n > limite) {
                 break;
             }
-            err.sputn(testa.data() + i, static_cast<std::streamsize>(n));
+            if (tra(invisibili, carattere) || (i == 0 && tra(segni, carattere))) {
+                const bool corto = carattere <= 0xffff;
+                esadecimale(corto ? "\\u" : "\\U", carattere, corto ? 4 : 8);
+            } else {
+                err.sputn(testa.data() + i, static_cast<std::streamsize>(n));
+            }
             i += n;
         } else {
-            constexpr std::string_view esadecimali = "0123456789abcdef";
-            const auto b = static_cast<unsigned char>(c);
-            err.scrivi("\\x");
-            err.sputc(esadecimali[b >> 4U]);
-            err.sputc(esadecimali[b & 0xfU]);
+            esadecimale("\\x", static_cast<unsigned char>(c), 2);
             ++i;
         }
     }
-    if (scarto.lunghezza > mostrati) {
+    if (parola.lunghezza > mostrati) {
         err.scrivi("...");
     }
 }
-
-void avvisa(Uscita& err, std::string_view testo)
-{
-    err.scrivi(testo);
-    err.pubsync();
-}
-
-DI_RADO void avvisa_scarto(Uscita& err, const Scarto& scarto)
-{
-    err.scrivi("maggiorenni: valore non valido '");
-    mostra(err, scarto);
-    avvisa(err, "', inserire un numero intero\n");
-}
-
-// Asks `domanda` until a whole number is typed, and tells whether one was.
-// A word that is not a number is dropped with a message and the question is
-// asked again.
-SEMPRE_INLINE bool leggi_intero(std::string_view domanda, int& valore, Uscita& out, Uscita& err,
-                                Ingresso& in)
-{
-    static Scarto scarto; // made once, not for every question
-    while (chiedi(domanda, out, in)) {
-        if (leggi_numero(in, valore, scarto)) {
-            return true;
-        }
-        avvisa_scarto(err, scarto);
-    }
-    return false;
-}
-
-// Static storage: the buffers are too large for a small stack. Nothing in
-// their making throws (a std::streambuf copies the global locale).
-// NOLINTBEGIN(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
-Uscita out(1);
-Uscita err(2, &out);
-Ingresso in(0, out);
-// NOLINTEND(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
 
 } // namespace
 
@@ -606,38 +906,43 @@ int main()
     int risp = 0;
     std::int64_t conta = 0; // a pipe can bring more than 2^31 persons
     bool finito = false;
+    bool scartata = false; // a word was dropped on the way
 
+    Testo t = in.dati();
     do {
-        if (!chiedi("Nome: ", out, in)) {
+        if (!chiedi("Nome: ", t) || !leggi_parola(t, nome)) {
             break;
         }
-        leggi_parola(in, nome);
 
-        if (!leggi_intero("Eta': ", eta, out, err, in)) {
+        if (!leggi_intero(domanda_eta, eta, scartata, t, in.posizione(t.p))) {
             break;
         }
         if (eta > 17) {
             ++conta;
         }
 
-        if (!leggi_intero("Elenco finito: 0=no, 1 = si ? ", risp, out, err, in)) {
+        if (!leggi_intero(domanda_fine, risp, scartata, t)) {
             break;
         }
         finito = risp != 0;
     } while (!finito);
 
     if (!finito && !out.fallita()) {
-        avvisa(err, in.fallita() ? "maggiorenni: errore di lettura dallo standard input\n"
-                                 : "maggiorenni: input terminato prima della fine dell'elenco\n");
+        avvisa(in.fallita() ? "maggiorenni: errore di lettura dallo standard input\n"
+                            : "maggiorenni: input terminato prima della fine dell'elenco\n");
     }
     std::array<char, 24> cifre{};
     const char* fine_cifre = std::to_chars(cifre.data(), cifre.data() + cifre.size(), conta).ptr;
+    out.a_capo_dopo_eco();
     out.scrivi("I maggiorenni sono = ");
     out.scrivi(std::string_view(cifre.data(), static_cast<std::size_t>(fine_cifre - cifre.data())));
     out.scrivi("\n");
-    if (out.pubsync() != 0) {
-        avvisa(err, "maggiorenni: errore di scrittura sullo standard output\n");
+    if (out.pubsync() != 0 || !chiudi(out.fd())) {
+        avvisa("maggiorenni: errore di scrittura sullo standard output\n");
         return 1;
     }
-    return finito ? 0 : 1;
+    if (!finito) {
+        return 1;
+    }
+    return scartata ? 2 : 0;
 }

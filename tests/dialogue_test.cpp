@@ -49,25 +49,37 @@ const std::vector<Case> cases = {
     {"name_of_any_bytes", "\xc3\xa8-1/\x01 20 1\n", turno + risultato(1), "", 0},
 
     // A word that is not a number is dropped and the question asked again.
-    {"letters_after_the_age", "Mario 20anni 1\n", turno + finito + risultato(1), non_valido("anni"),
-     0},
+    // The list is finished, but not as typed: status 2.
+    {"letters_after_the_age", "Mario 20anni 1\n", turno + finito + risultato(1),
+     risposta_non_valida("anni"), 2},
     {"two_word_name", "Mario Rossi 20 1\n", nome + eta + eta + finito + risultato(1),
-     non_valido("Rossi"), 0},
+     eta_dopo_nome("Rossi"), 2},
+    {"two_word_name_on_two_lines", "Mario\nRossi 20 1\n", nome + eta + eta + finito + risultato(1),
+     eta_non_valida("Rossi"), 2},
     {"bad_answer", "Mario 20 si 0 Luigi 30 1\n", turno + finito + turno + risultato(2),
-     non_valido("si"), 0},
+     risposta_non_valida("si"), 2},
+    {"answer_out_of_range", "Mario 20 10000000000 1\n", turno + finito + risultato(1),
+     risposta_fuori("10000000000"), 2},
     {"several_bad_words", "Mario x y 20 z 1\n",
      nome + eta + eta + eta + finito + finito + risultato(1),
-     non_valido("x") + non_valido("y") + non_valido("z"), 0},
+     eta_dopo_nome("x") + eta_non_valida("y") + risposta_non_valida("z"), 2},
     {"count_kept_across_a_bad_word", "Ada 20 0 Bea abc 30 1",
-     turno + nome + eta + eta + finito + risultato(2), non_valido("abc"), 0},
+     turno + nome + eta + eta + finito + risultato(2), eta_dopo_nome("abc"), 2},
+    {"mistyped_age_with_digits_is_no_name", "Mario 2O 1\n", turno + finito + risultato(0),
+     risposta_non_valida("O"), 2},
+    {"first_word_with_a_digit_is_no_name", "Mario x20 20 1\n",
+     nome + eta + eta + finito + risultato(1), eta_non_valida("x20"), 2},
+    {"minus_then_digits_is_the_answer", "Mario 20-1", turno + risultato(1), "", 0},
     // A number ends at the first byte that is not a digit, even a control
     // or the byte next to a digit or a blank.
-    {"backspace_after_the_age", "Mario 20\b 1", turno + finito + risultato(1), non_valido("\\x08"),
-     0},
+    {"backspace_after_the_age", "Mario 20\b 1", turno + finito + risultato(1),
+     risposta_non_valida("\\x08"), 2},
     {"shift_out_after_the_age", "Mario 20\x0e 1", turno + finito + risultato(1),
-     non_valido("\\x0e"), 0},
-    {"slash_after_the_age", "Mario 2/ 1", turno + finito + risultato(0), non_valido("/"), 0},
-    {"colon_after_the_age", "Mario 1: 1", turno + finito + risultato(0), non_valido(":"), 0},
+     risposta_non_valida("\\x0e"), 2},
+    {"slash_after_the_age", "Mario 2/ 1", turno + finito + risultato(0), risposta_non_valida("/"),
+     2},
+    {"colon_after_the_age", "Mario 1: 1", turno + finito + risultato(0), risposta_non_valida(":"),
+     2},
 
     // The input ends before the list is finished.
     {"empty_input", "", nome + risultato(0), terminato, 1},
@@ -78,11 +90,11 @@ const std::vector<Case> cases = {
     {"ends_after_age_without_break", "Mario 20", turno + risultato(1), terminato, 1},
     {"ends_after_going_on", "Mario 20 0\n", turno + nome + risultato(1), terminato, 1},
     {"ends_after_a_bad_word", "Mario abc\n", nome + eta + eta + risultato(0),
-     non_valido("abc") + terminato, 1},
+     eta_dopo_nome("abc") + terminato, 1},
     {"ends_inside_a_bad_number", "Mario 2147483648", nome + eta + eta + risultato(0),
-     non_valido("2147483648") + terminato, 1},
+     eta_fuori("2147483648") + terminato, 1},
     {"ends_inside_a_lone_sign", "Mario 20 -", turno + finito + risultato(1),
-     non_valido("-") + terminato, 1},
+     risposta_non_valida("-") + terminato, 1},
 };
 
 class Dialogue : public testing::TestWithParam<std::tuple<Case, Input>> {};
@@ -148,12 +160,14 @@ INSTANTIATE_TEST_SUITE_P(Values, Ages,
                          [](const auto& info) { return name_of(info.param.text); });
 
 // Words that are not a decimal integer in the 32-bit range, given as the
-// age: each is dropped whole, named in its message so that no byte of it
-// can drive a terminal, and the age is asked again.
+// age on a line of its own: each is dropped whole, named in its message so
+// that no byte of it can drive a terminal and nothing in it hides, and the
+// age is asked again.
 struct BadWord {
     const char* name;
     std::string word;
-    std::string shown; // between the quotes of the message
+    std::string shown;         // between the quotes of the message
+    bool out_of_range = false; // a whole number, but not in 32 bits
 };
 
 void PrintTo(const BadWord& bad, std::ostream* os)
@@ -177,12 +191,14 @@ const std::vector<BadWord> bad_words = {
     {"star_then_digits", "*20", "*20"},
     {"printable_edges", "!}~", "!}~"},
     {"last_control", "a\x1f", R"(a\x1f)"},
-    {"one_past_the_largest", "2147483648", "2147483648"},
-    {"one_below_the_smallest", "-2147483649", "-2147483649"},
-    {"one_past_with_zeros", "0002147483648", "0002147483648"},
-    {"twenty_digits", "99999999999999999999", "99999999999999999999"},
-    {"wraps_to_18_in_64_bits", "18446744073709551634", "18446744073709551634"},
-    {"quote", "l'eta", "l\\'eta"},
+    {"one_past_the_largest", "2147483648", "2147483648", true},
+    {"one_below_the_smallest", "-2147483649", "-2147483649", true},
+    {"one_past_with_zeros", "0002147483648", "0002147483648", true},
+    {"twenty_digits", "99999999999999999999", "99999999999999999999", true},
+    {"wraps_to_18_in_64_bits", "18446744073709551634", "18446744073709551634", true},
+    {"apostrophe", "D'Angelo", "D'Angelo"},
+    {"double_quote", "a\"b", "a\\\"b"},
+    {"eleven_digits_after_zeros", "0012345678901", "0012345678901", true},
     {"backslash", "a\\b", "a\\\\b"},
     {"escape_sequence", "\x1b[2J\x1b]0;x\x07", R"(\x1b[2J\x1b]0;x\x07)"},
     {"del_and_nul", std::string("a\x7f\0b", 4), "a\\x7f\\x00b"},
@@ -191,8 +207,21 @@ const std::vector<BadWord> bad_words = {
     {"no_break_space",
      "a\xc2\xa0"
      "b",
-     "a\xc2\xa0"
-     "b"},
+     "a\\u00a0b"},
+    {"zero_width_space_before_digits",
+     "\xe2\x80\x8b"
+     "20",
+     "\\u200b20"},
+    {"right_to_left_override",
+     "a\xe2\x80\xae"
+     "b",
+     "a\\u202eb"},
+    {"private_use_above_u_ffff", "\xf3\xb0\x80\x80", "\\U000f0000"},
+    {"combining_mark_first",
+     "\xcc\x81"
+     "a",
+     "\\u0301a"},
+    {"combining_mark_after_a_letter", "e\xcc\x81", "e\xcc\x81"},
     {"c1_control",
      "a\xc2\x9b"
      "31m",
@@ -226,21 +255,22 @@ class BadWords : public testing::TestWithParam<BadWord> {};
 TEST_P(BadWords, AreNamedAndAskedAgain)
 {
     const BadWord& bad = GetParam();
-    const Result r = run("Mario " + bad.word + " 30 1\n");
+    const Result r = run("Mario\n" + bad.word + " 30 1\n");
     EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
-    EXPECT_EQ(r.err, non_valido(bad.shown));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, bad.out_of_range ? eta_fuori(bad.shown) : eta_non_valida(bad.shown));
+    EXPECT_EQ(r.status, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, BadWords, testing::ValuesIn(bad_words),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The edges of well-formed UTF-8: each sequence is shown as it is, or each
-// of its bytes as \xHH.
+// The edges of well-formed UTF-8: each sequence is shown as it is, or as
+// the character's \u escape (`shown`), or each of its bytes as \xHH.
 struct Utf8 {
     const char* name;
     const char* bytes;
     bool shown;
+    const char* escape = nullptr;
 };
 
 void PrintTo(const Utf8& utf8, std::ostream* os)
@@ -265,25 +295,29 @@ TEST_P(Utf8Edges, AreShownOrEscaped)
 {
     const Utf8& edge = GetParam();
     const std::string bytes = edge.bytes;
-    const Result r = run("Mario " + bytes + " 30 1\n");
-    EXPECT_EQ(r.err, non_valido(edge.shown ? bytes : escaped(bytes)));
-    EXPECT_EQ(r.status, 0);
+    const Result r = run("Mario\n" + bytes + " 30 1\n");
+    const std::string shown = edge.escape != nullptr ? edge.escape : bytes;
+    EXPECT_EQ(r.err, eta_non_valida(edge.shown ? shown : escaped(bytes)));
+    EXPECT_EQ(r.status, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Utf8Edges,
     testing::Values(
-        Utf8{"c1_last", "\xc2\x9f", false}, Utf8{"u00a0", "\xc2\xa0", true},
+        Utf8{"c1_last", "\xc2\x9f", false}, Utf8{"u00a0", "\xc2\xa0", true, "\\u00a0"},
         Utf8{"u00bf", "\xc2\xbf", true}, Utf8{"u00c0", "\xc3\x80", true},
         Utf8{"u07ff", "\xdf\xbf", true}, Utf8{"lead_c1", "\xc1\xbf", false},
         Utf8{"two_bytes_bad_end", "\xdf\xc0", false}, Utf8{"u0800", "\xe0\xa0\x80", true},
         Utf8{"overlong_3", "\xe0\x9f\xbf", false}, Utf8{"u1000", "\xe1\x80\x80", true},
         Utf8{"ucfff", "\xec\xbf\xbf", true}, Utf8{"ud7ff", "\xed\x9f\xbf", true},
-        Utf8{"surrogate_first", "\xed\xa0\x80", false}, Utf8{"ue000", "\xee\x80\x80", true},
-        Utf8{"uffff", "\xef\xbf\xbf", true}, Utf8{"third_byte_low", "\xe1\x80\x7f", false},
+        Utf8{"surrogate_first", "\xed\xa0\x80", false},
+        Utf8{"ue000", "\xee\x80\x80", true, "\\ue000"},
+        Utf8{"uffff", "\xef\xbf\xbf", true, "\\uffff"},
+        Utf8{"third_byte_low", "\xe1\x80\x7f", false},
         Utf8{"third_byte_high", "\xe1\x80\xc0", false}, Utf8{"u10000", "\xf0\x90\x80\x80", true},
         Utf8{"overlong_4", "\xf0\x8f\xbf\xbf", false}, Utf8{"u40000", "\xf1\x80\x80\x80", true},
-        Utf8{"ufffff", "\xf3\xbf\xbf\xbf", true}, Utf8{"u10ffff", "\xf4\x8f\xbf\xbf", true},
+        Utf8{"ufffff", "\xf3\xbf\xbf\xbf", true, "\\U000fffff"},
+        Utf8{"u10ffff", "\xf4\x8f\xbf\xbf", true, "\\U0010ffff"},
         Utf8{"past_u10ffff", "\xf4\x90\x80\x80", false}, Utf8{"lead_f5", "\xf5\x80\x80\x80", false},
         Utf8{"fourth_byte_low", "\xf1\x80\x80\x7f", false},
         Utf8{"fourth_byte_high", "\xf1\x80\x80\xc0", false},
@@ -297,9 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Of a word cut short, nothing is shown that an earlier word left behind.
 TEST(Dialogue, BadWordAfterALongerOne)
 {
-    const Result r = run("Mario \xf1\x80\x80\x80 \xf1\x80\x80 30 1\n");
-    EXPECT_EQ(r.err, non_valido("\xf1\x80\x80\x80") + non_valido(R"(\xf1\x80\x80)"));
-    EXPECT_EQ(r.status, 0);
+    const Result r = run("Mario\n\xf1\x80\x80\x80 \xf1\x80\x80 30 1\n");
+    EXPECT_EQ(r.err, eta_non_valida("\xf1\x80\x80\x80") + eta_non_valida(R"(\xf1\x80\x80)"));
+    EXPECT_EQ(r.status, 2);
 }
 
 // A block of input ends 3 bytes into the word, from a file, and wherever
@@ -313,16 +347,16 @@ TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
         digits += "x123456789";
     }
     const std::vector<std::pair<std::string, std::string>> words = {
-        {std::string(65536 - 3 - 1, 'n') + " abcdef", "abcdef"},
-        {std::string(65536 - 10 - 1, 'n') + " " + digits, digits.substr(0, 64) + "..."}};
+        {std::string(65536 - 3 - 1, 'n') + "\nabcdef", "abcdef"},
+        {std::string(65536 - 10 - 1, 'n') + "\n" + digits, digits.substr(0, 64) + "..."}};
     for (const auto& [head, shown] : words) {
         for (const Input in : {Input::File, Input::Pipe}) {
             Options options;
             options.input = in;
-            const Result r = run(head + " 030 1\n", options);
+            const Result r = run(head + "\n030 1\n", options);
             EXPECT_EQ(r.out, out);
-            EXPECT_EQ(r.err, non_valido(shown));
-            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, eta_non_valida(shown));
+            EXPECT_EQ(r.status, 2);
         }
     }
 }
@@ -342,8 +376,8 @@ TEST(Dialogue, NumberStopsAtTheFirstCharacterThatCannotContinueIt)
 {
     const Result r = run("Mario 17.9 0x10 20 1\n");
     EXPECT_EQ(r.out, turno + finito + turno + risultato(1));
-    EXPECT_EQ(r.err, non_valido(".9"));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, risposta_non_valida(".9"));
+    EXPECT_EQ(r.status, 2);
 }
 
 TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
@@ -351,7 +385,7 @@ TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
     Options options;
     options.output = Output::Merged;
     const Result r = run("Mario abc 20 1", options);
-    EXPECT_EQ(r.out, nome + eta + non_valido("abc") + eta + finito + risultato(1));
+    EXPECT_EQ(r.out, nome + eta + eta_dopo_nome("abc") + eta + finito + risultato(1));
     const Result ended = run("Mario 20 0", options);
     EXPECT_EQ(ended.out, turno + nome + terminato + risultato(1));
 }

@@ -94,13 +94,13 @@ TEST(Interactive, PipesShowEachPromptBeforeWaiting)
     ASSERT_NO_FATAL_FAILURE(p.answer(eta + finito + nome, "Ada\n"));
     // A bad word gets its message, then the same prompt again.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "abc\n"));
-    ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, non_valido("abc")));
+    ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, eta_non_valida("abc")));
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "30\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + risultato(2)));
-    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, non_valido("abc")));
-    EXPECT_EQ(exit_status(p.pid), 0);
+    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, eta_non_valida("abc")));
+    EXPECT_EQ(exit_status(p.pid), 2);
 }
 
 TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
@@ -191,11 +191,11 @@ TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
     ASSERT_NO_FATAL_FAILURE(answer(nome, "Luigi 15 0\n"));
     ASSERT_NO_FATAL_FAILURE(answer(eta + finito + nome, "Ada\n"));
     ASSERT_NO_FATAL_FAILURE(answer(eta, "diciotto\n"));
-    ASSERT_NO_FATAL_FAILURE(answer(non_valido("diciotto") + eta, "18\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(eta_non_valida("diciotto") + eta, "18\n"));
     ASSERT_NO_FATAL_FAILURE(answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(risultato(2))));
-    EXPECT_EQ(exit_status(t.pid), 0);
+    EXPECT_EQ(exit_status(t.pid), 2);
 }
 
 // A person at the terminal, who answers each prompt once it is shown and
@@ -241,13 +241,15 @@ TEST(Interactive, MessagesStartALineOfTheirOwn)
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario\n"));
     // The letters left after the age meet the next prompt on its own line.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "20anni\n"));
-    ASSERT_NO_FATAL_FAILURE(p.answer(finito + on_a_new_line(non_valido("anni")) + finito, "0\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        p.answer(finito + on_a_new_line(risposta_non_valida("anni")) + finito, "0\n"));
     // The second word of a name, likewise.
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario Rossi\n"));
     // A bad word on a line of its own needs no extra line break.
-    ASSERT_NO_FATAL_FAILURE(p.answer(eta + on_a_new_line(non_valido("Rossi")) + eta, "abc\n"));
-    ASSERT_NO_FATAL_FAILURE(p.answer(non_valido("abc") + eta, "30 1\n"));
-    p.ends(finito + risultato(2), 0);
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta + on_a_new_line(eta_dopo_nome("Rossi")) + eta, "abc\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta_non_valida("abc") + eta, "30 1\n"));
+    // The prompt after the echo leaves the cursor inside a line.
+    p.ends(finito + on_a_new_line(risultato(2)), 2);
 }
 
 // Once the input has ended it stays ended, even if the person types on.
@@ -281,12 +283,13 @@ TEST(Interactive, MessageAfterAPromptWhenTheInputIsNotEchoed)
     write_all(in[1], "Mario\n");
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome + eta));
     write_all(in[1], "abc\n");
-    const std::string asked_again = nome + eta + screen(on_a_new_line(non_valido("abc"))) + eta;
+    const std::string asked_again = nome + eta + screen(on_a_new_line(eta_non_valida("abc"))) + eta;
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, asked_again));
     write_all(in[1], "30 1\n");
     close(in[1]);
+    // Nothing typed shows there, so the result line stays after the prompt.
     ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, asked_again + finito + screen(risultato(1))));
-    EXPECT_EQ(exit_status(t.pid), 0);
+    EXPECT_EQ(exit_status(t.pid), 2);
 }
 
 // After a failed write, the cursor is where the last text that reached the
@@ -305,7 +308,7 @@ TEST_F(TerminalFaults, WriteFailureStartsALine)
         {"Mario 20 1\n", 0, screen(scrittura)},
         {"Mario 20 1\n", 6, nome + screen(on_a_new_line(scrittura))},
         {fills_the_output_buffer, 6, nome + screen(on_a_new_line(scrittura))},
-        {"Mario abc 20 1\n", 6, nome + screen(on_a_new_line(non_valido("abc") + scrittura))},
+        {"Mario abc 20 1\n", 6, nome + screen(on_a_new_line(eta_dopo_nome("abc") + scrittura))},
     };
     for (const Run& each : runs) {
         const int file = file_with(each.input);

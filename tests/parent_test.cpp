@@ -111,8 +111,8 @@ TEST(Parent, SmallStackIsEnough)
     options.stack = std::size_t{64} << 10U;
     const Result r = run("Mario 20 0 Luigi abc 15 1\n", options);
     EXPECT_EQ(r.out, turno + nome + eta + eta + finito + risultato(1));
-    EXPECT_EQ(r.err, non_valido("abc"));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, eta_dopo_nome("abc"));
+    EXPECT_EQ(r.status, 2);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // What the program writes, byte for byte.
 #pragma once
 
@@ -26,10 +28,31 @@ inline std::string risultato(long long conta)
     return "I maggiorenni sono = " + std::to_string(conta) + "\n";
 }
 
-// The message for a dropped word, as the program shows it.
-inline std::string non_valido(const std::string& shown)
+// The messages for a dropped word, as the program shows it, quoted.
+inline std::string eta_non_valida(const std::string& shown)
 {
-    return "maggiorenni: valore non valido '" + shown + "', inserire un numero intero\n";
+    return "maggiorenni: eta' non valida \"" + shown + "\": inserire un numero intero\n";
+}
+// The first word read for the age, on the name's line and without a digit.
+inline std::string eta_dopo_nome(const std::string& shown)
+{
+    return "maggiorenni: eta' non valida \"" + shown +
+           "\": inserire un numero intero (il nome deve essere una sola parola)\n";
+}
+inline std::string eta_fuori(const std::string& shown)
+{
+    return "maggiorenni: eta' fuori intervallo \"" + shown +
+           "\": inserire un numero da -2147483648 a 2147483647\n";
+}
+inline std::string risposta_non_valida(const std::string& shown)
+{
+    return "maggiorenni: risposta non valida \"" + shown +
+           "\": inserire 0 per continuare o 1 per finire\n";
+}
+inline std::string risposta_fuori(const std::string& shown)
+{
+    return "maggiorenni: risposta fuori intervallo \"" + shown +
+           "\": inserire 0 per continuare o 1 per finire\n";
 }
 inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
 inline const std::string lettura = "maggiorenni: errore di lettura dallo standard input\n";
