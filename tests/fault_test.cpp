@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Faults of the system under the program, caused for real or injected with
 // the tests' own LD_PRELOAD library: failed, interrupted and short reads and
 // writes, and how many system calls a long input costs.
@@ -113,6 +115,54 @@ INSTANTIATE_TEST_SUITE_P(
                                      ReadFault{"eio_after_3_blocks", EIO, 3 * block},
                                      ReadFault{"einval_after_1_block", EINVAL, block}),
                      testing::Values(Input::Pipe, Input::File)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               testing::PrintToString(std::get<1>(info.param));
+    });
+
+// A read error that cuts a word or a number: what was cut is not taken,
+// however much of it looks like a number, and the read error is reported
+// with the count so far. (The end of the input leaves a word whole.)
+struct CutWord {
+    const char* name;
+    std::string input;
+    std::size_t bytes; // read before the error
+    std::string out;
+};
+
+void PrintTo(const CutWord& cut, std::ostream* os)
+{
+    *os << cut.name;
+}
+
+class CutByAReadError : public InjectedWith<std::tuple<CutWord, Input>> {};
+
+TEST_P(CutByAReadError, IsNotTaken)
+{
+    const CutWord& cut = std::get<0>(GetParam());
+    const Result r =
+        run(cut.input, injected(std::get<1>(GetParam()), {"GUASTO_LETTURA=" + std::to_string(EIO) +
+                                                          ":" + std::to_string(cut.bytes)}));
+    EXPECT_EQ(r.out, cut.out);
+    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CutByAReadError,
+    testing::Combine(
+        testing::Values(CutWord{"the_last_answer", "Ada 30 1", 8, turno + risultato(1)},
+                        CutWord{"an_answer_that_would_be_out_of_range", "Ada 30 10000000000\n", 8,
+                                turno + risultato(1)},
+                        CutWord{"an_age", "Ada 99999999999 0\n", 6, nome + eta + risultato(0)},
+                        CutWord{"a_lone_sign", "Ada -5 1\n", 5, nome + eta + risultato(0)},
+                        CutWord{"a_name", "Adalberto 30 1\n", 3, nome + risultato(0)},
+                        CutWord{"a_word_that_is_not_a_number", "Ada abcdef 30 1\n", 7,
+                                nome + eta + risultato(0)},
+                        CutWord{"a_name_longer_than_a_block",
+                                std::string(3 * block, 'n') + " 30 1\n", 2 * block + 5,
+                                nome + risultato(0)}),
+        testing::Values(Input::Pipe, Input::File)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +
                testing::PrintToString(std::get<1>(info.param));
@@ -306,6 +356,20 @@ const std::vector<LateFault> late_faults = {
      {not_ready("SCRITTURA"), wait_fails(ENOMEM)},
      nome,
      scrittura,
+     1},
+    // A write that fails only where standard output is closed, as on a
+    // file system that reports it late.
+    {"close_fails",
+     "Mario 20 1\n",
+     {"GUASTO_CHIUSURA=" + std::to_string(EIO)},
+     turno + risultato(1),
+     scrittura,
+     1},
+    {"close_fails_after_a_dropped_word",
+     "Mario abc 20 1\n",
+     {"GUASTO_CHIUSURA=" + std::to_string(EIO)},
+     nome + eta + eta + finito + risultato(1),
+     eta_dopo_nome("abc") + scrittura,
      1},
 };
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // A fault-injection library of the tests, loaded into the program with
 // LD_PRELOAD. It stands in front of read(2) on descriptor 0 and write(2) on
 // descriptor 1 and does what the environment asks:
@@ -13,6 +15,8 @@
 //   GUASTO_EINTR=1            the first read and the first write fail with EINTR
 //   GUASTO_ATTESA=ERRNO       poll(2) fails with ERRNO (EINTR only the first time)
 //   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
+//   GUASTO_CHIUSURA=ERRNO     close(2) of descriptor 1 closes it, then fails
+//                             with ERRNO, as for a write that failed late
 //
 // A read after a failed write is reported on standard error, where the tests
 // compare every byte, so that such a read cannot pass unseen.
@@ -60,6 +64,8 @@ struct Plan {
     int poll_error =
         std::getenv("GUASTO_ATTESA") != nullptr ? std::stoi(std::getenv("GUASTO_ATTESA")) : 0;
     const char* count = std::getenv("GUASTO_CONTA");
+    int close_error =
+        std::getenv("GUASTO_CHIUSURA") != nullptr ? std::stoi(std::getenv("GUASTO_CHIUSURA")) : 0;
 };
 
 // Writes all of `text` to `fd` past the fault library, or says it could not.
@@ -225,5 +231,19 @@ int poll(pollfd* fds, nfds_t count, int timeout)
         return -1;
     }
     return real(fds, count, timeout);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+int close(int fd)
+{
+    using CloseFn = int (*)(int);
+    static const auto real = next<CloseFn>("close");
+    const int closed = real(fd);
+    const int error = state().plan.close_error;
+    if (fd == 1 && closed == 0 && error != 0) {
+        errno = error;
+        return -1;
+    }
+    return closed;
 }
 }

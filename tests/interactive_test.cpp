@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // A person answering each prompt only once it is shown, through pipes and at
 // a terminal. A prompt left unshown makes the test time out, not hang.
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -137,14 +140,31 @@ struct Terminal {
 
     explicit Terminal(int input = -1, const Options& options = {})
     {
+        const int slave = open_slave();
+        pid = input < 0 ? spawn(Stdio{slave, slave, slave, true}, options)
+                        : spawn(Stdio{input, slave, slave, false}, options);
+        close(slave);
+    }
+
+    // The program's own terminal, set up by `before` (given both ends)
+    // before the program starts, with standard error opened as /dev/tty
+    // where `err_dev_tty`.
+    template <typename Before> Terminal(Before before, bool err_dev_tty)
+    {
+        const int slave = open_slave();
+        before(master, slave);
+        pid = spawn(Stdio{slave, slave, slave, true, err_dev_tty});
+        close(slave);
+    }
+
+    int open_slave()
+    {
         EXPECT_GE(master, 0);
         EXPECT_EQ(grantpt(master), 0);
         EXPECT_EQ(unlockpt(master), 0);
         const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
         EXPECT_GE(slave, 0);
-        pid = input < 0 ? spawn(Stdio{slave, slave, slave, true}, options)
-                        : spawn(Stdio{input, slave, slave, false}, options);
-        close(slave);
+        return slave;
     }
     Terminal(const Terminal&) = delete;
     Terminal(Terminal&&) = delete;
@@ -201,7 +221,7 @@ TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
 // A person at the terminal, who answers each prompt once it is shown and
 // sees what the terminal echoes.
 struct Person {
-    Terminal t;
+    Terminal t{};
     std::string seen;
     std::string expected;
 
@@ -215,6 +235,14 @@ struct Person {
         std::string echo = typed;
         echo.erase(std::remove(echo.begin(), echo.end(), '\x04'), echo.end());
         expected += screen(echo);
+    }
+
+    // The same at a terminal that does not echo.
+    void answer_unseen(const std::string& shown, const std::string& typed)
+    {
+        expected += screen(shown);
+        ASSERT_NO_FATAL_FAILURE(await(t.master, seen, expected));
+        write_all(t.master, typed);
     }
 
     // Waits for the program to end with `shown` last, and for its status.
@@ -250,6 +278,63 @@ TEST(Interactive, MessagesStartALineOfTheirOwn)
     ASSERT_NO_FATAL_FAILURE(p.answer(eta_non_valida("abc") + eta, "30 1\n"));
     // The prompt after the echo leaves the cursor inside a line.
     p.ends(finito + on_a_new_line(risultato(2)), 2);
+}
+
+// A result line after an answer whose echo did not end the line.
+TEST(Interactive, ResultLineAfterCtrlDStartsALine)
+{
+    Person p;
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 20\n"));
+    // The first Ctrl-D hands over "1" without a line break, the second ends
+    // the input, and with it the number.
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta + finito, "1\x04"));
+    ASSERT_NO_FATAL_FAILURE(p.answer("", "\x04"));
+    p.ends(on_a_new_line(risultato(1)), 0);
+}
+
+// Where the terminal's echo is not where the prompts left the cursor, each
+// message and the result line still start a line of their own.
+TEST(Interactive, LinesPastedBeforeTheProgramReads)
+{
+    const std::string pasted = "Mario\nabc\n20\n1\n";
+    // Typed and echoed before the program starts, so before every prompt.
+    Terminal t(
+        [&pasted](int master, int /*slave*/) {
+            std::string echo;
+            write_all(master, pasted);
+            ASSERT_NO_FATAL_FAILURE(await(master, echo, screen(pasted)));
+        },
+        false);
+    std::string seen;
+    ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen,
+                                      screen(nome + eta + on_a_new_line(eta_non_valida("abc")) +
+                                             eta + finito + on_a_new_line(risultato(1)))));
+    EXPECT_EQ(exit_status(t.pid), 2);
+}
+
+TEST(Interactive, TerminalThatDoesNotEcho)
+{
+    Person p{Terminal(
+        [](int /*master*/, int slave) {
+            termios modes{};
+            ASSERT_EQ(tcgetattr(slave, &modes), 0);
+            modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            ASSERT_EQ(tcsetattr(slave, TCSANOW, &modes), 0);
+        },
+        false)};
+    ASSERT_NO_FATAL_FAILURE(p.answer_unseen(nome, "Mario\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer_unseen(eta, "abc\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer_unseen(on_a_new_line(eta_non_valida("abc")) + eta, "20 1\n"));
+    p.ends(finito + on_a_new_line(risultato(1)), 2);
+}
+
+// Standard error opened as /dev/tty: another device number, one terminal.
+TEST(Interactive, StandardErrorOpenedAsDevTty)
+{
+    Person p{Terminal([](int, int) {}, true)};
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario abc 20 1\n"));
+    p.ends(eta + on_a_new_line(eta_dopo_nome("abc")) + eta + finito + on_a_new_line(risultato(1)),
+           2);
 }
 
 // Once the input has ended it stays ended, even if the person types on.

@@ -156,9 +156,13 @@ int write_only_file()
     if (stdio.controlling_terminal && (setsid() < 0 || ioctl(stdio.in, TIOCSCTTY, 0) < 0)) {
         _exit(127);
     }
+    const int tty = stdio.err_dev_tty ? open("/dev/tty", O_RDWR | O_CLOEXEC) : -1;
+    if (stdio.err_dev_tty && tty < 0) {
+        _exit(127);
+    }
     // Copies first, so that placing one never overwrites another; dup2
     // clears close-on-exec on the placed descriptor only.
-    const std::array<int, 3> wanted{stdio.in, stdio.out, stdio.err};
+    const std::array<int, 3> wanted{stdio.in, stdio.out, stdio.err_dev_tty ? tty : stdio.err};
     std::array<int, 3> copies{-1, -1, -1};
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         if (wanted.at(i) >= 0 && (copies.at(i) = fcntl(wanted.at(i), F_DUPFD_CLOEXEC, 3)) < 0) {

@@ -79,6 +79,7 @@ struct Stdio {
     int out = -1;
     int err = -1;
     bool controlling_terminal = false; // make `in` the child's terminal
+    bool err_dev_tty = false;          // and standard error /dev/tty, opened anew
 };
 
 // Starts the program with these descriptors and returns its pid.

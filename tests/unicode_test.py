@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Every code point from U+00A0 on, twice over as the age, so at the start
+of a word and after a character:
+the program's message shows it as typed, or as its \\u escape where Python's
+unicodedata calls it invisible (format, separator, private use,
+noncharacter) or, at the start of a word, a combining mark. Where Python's
+Unicode is not the version the program's table was made from, only the
+characters that the two versions classify differently may differ; the test
+lists them. With the same version, the table must be what its generator
+writes. Usage: unicode_test.py PROGRAM TABLE GENERATOR"""
+
+import re
+import subprocess
+import sys
+import unicodedata
+
+PREFIX = "maggiorenni: eta' non valida \""
+SUFFIX = "\": inserire un numero intero"
+
+
+def escaped(c, at_start):
+    category = unicodedata.category(chr(c))
+    noncharacter = 0xFDD0 <= c <= 0xFDEF or (c & 0xFFFE) == 0xFFFE
+    return (category in ("Cf", "Zl", "Zp", "Co") or (category == "Zs" and c != 0x20) or noncharacter
+            or (at_start and category in ("Mn", "Mc", "Me")))
+
+
+def shown(c, at_start):
+    if not escaped(c, at_start):
+        return chr(c)
+    return f"\\u{c:04x}" if c <= 0xFFFF else f"\\U{c:08x}"
+
+
+def main():
+    program, table, generator = sys.argv[1:4]
+    with open(table, encoding="ascii") as f:
+        committed = f.read()
+    version = re.search(r"from Unicode ([0-9.]+);", committed).group(1)
+    same = unicodedata.unidata_version == version
+    if same and subprocess.run([sys.executable, generator], capture_output=True, text=True,
+                               check=True).stdout != committed:
+        print(f"{table} is not what {generator} writes")
+        return 1
+    points = [c for c in range(0xA0, 0x110000) if not 0xD800 <= c <= 0xDFFF]
+    data = ("Mario\n" + "\n".join(chr(c) * 2 for c in points) + "\n20 1\n").encode("utf-8")
+    run = subprocess.run([program], input=data, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         check=False)
+    if run.returncode != 2:
+        print(f"exit status {run.returncode}, not 2")
+        return 1
+    messages = run.stderr.decode("utf-8").split("\n")
+    if messages[-1] != "" or len(messages) - 1 != len(points):
+        print(f"{len(messages) - 1} messages for {len(points)} words")
+        return 1
+    differ = []
+    for c, message in zip(points, messages):
+        if message != PREFIX + shown(c, True) + shown(c, False) + SUFFIX:
+            differ.append((c, message))
+    print(f"Python's Unicode {unicodedata.unidata_version}, the program's {version}: "
+          f"{len(differ)} of {len(points)} words shown otherwise")
+    allowed = 0
+    for c, message in differ:
+        # A character that one of the two versions has yet to assign.
+        newer = not same and (unicodedata.category(chr(c)) == "Cn" or
+                              tuple(map(int, unicodedata.unidata_version.split("."))) >
+                              tuple(map(int, version.split("."))))
+        print(f"  U+{c:04X} ({unicodedata.category(chr(c))}){': allowed' if newer else ''}:"
+              f" {message!r}")
+        allowed += newer
+    return 0 if allowed == len(differ) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
