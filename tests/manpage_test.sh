@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Both manual pages have plain ASCII sources, render in a UTF-8 locale
 # without a single warning from groff, man or mandoc, have their sections, and quote
 # the program's prompts and messages exactly; the Italian one shows its
@@ -30,13 +31,17 @@ check() {
         status=1
     fi
     # Wide enough that no quoted text is split across lines.
-    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -l "$page" 2>&1)
+    # man-db's sandbox fails where a library is preloaded (faketime).
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 MAN_DISABLE_SECCOMP=1 man --warnings -l "$page" 2>&1)
     if printf '%s\n' "$rendered" | grep -i warning; then
         echo "$page: man -l warns, as above"
         status=1
     fi
     for text in "$@" "Nome:" "Eta':" "Elenco finito: 0=no, 1 = si ?" "I maggiorenni sono =" \
-        "maggiorenni: valore non valido '" "', inserire un numero intero" \
+        "maggiorenni: eta' non valida \"" "\": inserire un numero intero" \
+        "maggiorenni: eta' fuori intervallo \"" "\": inserire un numero da -2147483648 a 2147483647" \
+        "maggiorenni: risposta non valida \"" "maggiorenni: risposta fuori intervallo \"" \
+        "\": inserire 0 per continuare o 1 per finire" "(il nome deve essere una sola parola)" \
         "maggiorenni: input terminato prima della fine dell'elenco" \
         "maggiorenni: errore di lettura dallo standard input" \
         "maggiorenni: errore di scrittura sullo standard output"; do
