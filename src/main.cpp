@@ -434,14 +434,12 @@ class Ingresso : public std::streambuf {
 // zero from the start without a store at run time. Nothing in the making
 // of the streams throws (a std::streambuf copies the global locale).
 // NOLINTBEGIN(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
-// NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
-char buffer_out[blocco];
-char buffer_err[blocco];
-char buffer_in[blocco + 8]; // the NUL, and the rest of a last 8-byte load
-// NOLINTEND(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
-Uscita out(1, buffer_out);
-Uscita err(2, buffer_err, &out);
-Ingresso in(0, out, err, buffer_in);
+std::array<char, blocco> buffer_out;
+std::array<char, blocco> buffer_err;
+std::array<char, blocco + 8> buffer_in; // the NUL, and the rest of a last 8-byte load
+Uscita out(1, buffer_out.data());
+Uscita err(2, buffer_err.data(), &out);
+Ingresso in(0, out, err, buffer_in.data());
 // NOLINTEND(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
 
 // The blanks that end a word, in the C locale whatever the user's.
@@ -731,11 +729,11 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a,
         a = fine_parola(t.p, t.fine);
     }
     annota(t.p, a);
-    const auto testa =
-        scarto.testa.begin() +
-        static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(scarto.lunghezza, scarto.testa.size()));
+    const char* const testa = scarto.testa.data();
+    const auto annotati =
+        static_cast<std::size_t>(std::min<std::uint64_t>(scarto.lunghezza, scarto.testa.size()));
     const bool stessa_riga = dopo_nome != 0 && !a_capo && esito == Numero::non_intero &&
-                             std::none_of(scarto.testa.begin(), testa, cifra);
+                             std::none_of(testa, testa + annotati, cifra);
     if (a == t.fine && !in.finita()) {
         t = salta_parola(scarto.lunghezza);
         a = t.p;
@@ -827,7 +825,7 @@ std::size_t utf8(std::string_view s, char32_t& carattere)
 
 struct Intervallo {
     char32_t primo;
-    char32_t ultimo;
+    char32_t ultimo; // cppcheck-suppress unusedStructMember ; read by tra()
 };
 
 } // namespace
@@ -853,6 +851,19 @@ void esadecimale(std::string_view prima, unsigned long valore, int cifre)
     }
 }
 
+// Writes `carattere`, whose UTF-8 is `byte`, as it is, or as its escape
+// where it shows nothing or changes how others show. `primo`: it starts
+// the word.
+void mostra_carattere(char32_t carattere, std::string_view byte, bool primo)
+{
+    if (tra(invisibili, carattere) || (primo && tra(segni, carattere))) {
+        const bool corto = carattere <= 0xffff;
+        esadecimale(corto ? "\\u" : "\\U", carattere, corto ? 4 : 8);
+    } else {
+        err.sputn(byte.data(), static_cast<std::streamsize>(byte.size()));
+    }
+}
+
 // Writes the dropped word so that no byte of it can drive a terminal and
 // nothing in it hides: printable ASCII and visible characters from U+00A0
 // on as they are, a double quote and a backslash after a backslash, a
@@ -869,23 +880,17 @@ void mostra(const Scarto& parola)
     std::size_t i = 0;
     while (i < limite) {
         const char c = testa[i];
-        char32_t carattere = 0;
         if (c >= ' ' && c <= '~') {
             if (c == '"' || c == '\\') {
                 err.sputc('\\');
             }
             err.sputc(c);
             ++i;
-        } else if (const std::size_t n = utf8(testa.substr(i), carattere); n > 0) {
+        } else if (char32_t carattere = 0; const std::size_t n = utf8(testa.substr(i), carattere)) {
             if (i + n > limite) {
-                break;
+                break; // a character cut at the limit
             }
-            if (tra(invisibili, carattere) || (i == 0 && tra(segni, carattere))) {
-                const bool corto = carattere <= 0xffff;
-                esadecimale(corto ? "\\u" : "\\U", carattere, corto ? 4 : 8);
-            } else {
-                err.sputn(testa.data() + i, static_cast<std::streamsize>(n));
-            }
+            mostra_carattere(carattere, testa.substr(i, n), i == 0);
             i += n;
         } else {
             esadecimale("\\x", static_cast<unsigned char>(c), 2);
@@ -896,7 +901,6 @@ void mostra(const Scarto& parola)
         err.scrivi("...");
     }
 }
-
 } // namespace
 
 int main()

@@ -176,6 +176,8 @@ void PrintTo(const BadWord& bad, std::ostream* os)
 }
 
 const std::string a64(64, 'a');
+// U+202E in UTF-8, byte by byte, so that no string literal holds it.
+const std::string right_to_left_override{'\xe2', '\x80', '\xae'};
 
 const std::vector<BadWord> bad_words = {
     {"letters", "abc", "abc"},
@@ -212,10 +214,7 @@ const std::vector<BadWord> bad_words = {
      "\xe2\x80\x8b"
      "20",
      "\\u200b20"},
-    {"right_to_left_override",
-     "a\xe2\x80\xae"
-     "b",
-     "a\\u202eb"},
+    {"right_to_left_override", "a" + right_to_left_override + "b", "a\\u202eb"},
     {"private_use_above_u_ffff", "\xf3\xb0\x80\x80", "\\U000f0000"},
     {"combining_mark_first",
      "\xcc\x81"

@@ -157,7 +157,7 @@ struct Terminal {
         close(slave);
     }
 
-    int open_slave()
+    [[nodiscard]] int open_slave() const
     {
         EXPECT_GE(master, 0);
         EXPECT_EQ(grantpt(master), 0);
@@ -221,9 +221,13 @@ TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
 // A person at the terminal, who answers each prompt once it is shown and
 // sees what the terminal echoes.
 struct Person {
-    Terminal t{};
+    Terminal t;
     std::string seen;
     std::string expected;
+
+    Person() = default;
+    // At a terminal set up as for Terminal's own.
+    template <typename Before> Person(Before before, bool err_dev_tty) : t(before, err_dev_tty) {}
 
     // Waits for `shown` after what was shown so far, then types `typed`.
     void answer(const std::string& shown, const std::string& typed)
@@ -314,14 +318,14 @@ TEST(Interactive, LinesPastedBeforeTheProgramReads)
 
 TEST(Interactive, TerminalThatDoesNotEcho)
 {
-    Person p{Terminal(
+    Person p(
         [](int /*master*/, int slave) {
             termios modes{};
             ASSERT_EQ(tcgetattr(slave, &modes), 0);
             modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
             ASSERT_EQ(tcsetattr(slave, TCSANOW, &modes), 0);
         },
-        false)};
+        false);
     ASSERT_NO_FATAL_FAILURE(p.answer_unseen(nome, "Mario\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer_unseen(eta, "abc\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer_unseen(on_a_new_line(eta_non_valida("abc")) + eta, "20 1\n"));
@@ -331,7 +335,7 @@ TEST(Interactive, TerminalThatDoesNotEcho)
 // Standard error opened as /dev/tty: another device number, one terminal.
 TEST(Interactive, StandardErrorOpenedAsDevTty)
 {
-    Person p{Terminal([](int, int) {}, true)};
+    Person p([](int, int) {}, true);
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario abc 20 1\n"));
     p.ends(eta + on_a_new_line(eta_dopo_nome("abc")) + eta + finito + on_a_new_line(risultato(1)),
            2);
