@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The tests' fault library, loaded into the program with LD_PRELOAD.
 #pragma once
 
@@ -6,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ios>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +24,40 @@ namespace test {
 // exactly, so that its write is the one that meets a fault.
 inline const std::string fills_the_output_buffer = times(1559, "a 1 0\n") + "a 1 1\n";
 
+// Where the program can load the library from: ld.so splits LD_PRELOAD at
+// blanks and colons, which a build path may hold, so the library is then
+// copied to a directory of its own, removed at exit.
+inline const std::string& guasto()
+{
+    static const std::string path = [] {
+        const std::string built = GUASTO;
+        if (built.find_first_of(" :") == std::string::npos) {
+            return built;
+        }
+        std::string dir = "/tmp/maggiorenni-guasto-XXXXXX";
+        if (mkdtemp(dir.data()) == nullptr) {
+            return built;
+        }
+        static std::string copy;
+        copy = dir + "/libguasto.so";
+        std::ifstream from(built, std::ios::binary);
+        std::ofstream(copy, std::ios::binary) << from.rdbuf();
+        (void)std::atexit([] {
+            (void)unlink(copy.c_str());
+            (void)rmdir(copy.substr(0, copy.rfind('/')).c_str());
+        });
+        return copy;
+    }();
+    return path;
+}
+
 // Options for a run with the library doing what `faults` ask of it.
 inline Options injected(Input input, std::vector<std::string> faults)
 {
     Options options;
     options.input = input;
     options.env = std::move(faults);
-    options.env.emplace_back("LD_PRELOAD=" GUASTO);
+    options.env.emplace_back("LD_PRELOAD=" + guasto());
     // The sanitizers' runtime would rather come first; it still works second.
     options.env.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0");
     return options;

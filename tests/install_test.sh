@@ -1,49 +1,62 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the program in a tree of the test's own (so that the user's build
 # tree and its install manifest stay as they are), installs it into a prefix
-# with a blank in its name, checks every file and runs a short dialogue with
-# the installed program, then uninstalls it and checks that nothing is left.
-# Usage: install_test.sh CMAKE SOURCE_DIR BINDIR MANDIR CXX CXXFLAGS
+# with a blank in its name whose bin directory exists already, checks every
+# file and runs a short dialogue with the installed program, makes a package
+# with cpack in the same tree, then uninstalls and checks that exactly what
+# the install wrote and created is gone.
+# Usage: install_test.sh CMAKE CPACK SOURCE_DIR BINDIR MANDIR CXX CXXFLAGS
 set -eu
 cmake=$1
-source=$2
-bindir=$3
-mandir=$4
+cpack=$2
+source=$3
+bindir=$4
+mandir=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build=$work/build
 prefix="$work/pre fix"
+mkdir -p "$prefix/$bindir"
 
 # logged COMMAND...: its output goes to $work/log, shown only if it fails.
 logged() { "$@" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }; }
 
-logged "$cmake" -S "$source" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$5" \
-    -DCMAKE_CXX_FLAGS="$6"
+logged "$cmake" -S "$source" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$6" \
+    -DCMAKE_CXX_FLAGS="$7"
 logged "$cmake" --build "$build"
 logged "$cmake" --install "$build" --prefix "$prefix"
 
 program=$prefix/$bindir/maggiorenni
 [ -x "$program" ] || { echo "not installed: $program"; exit 1; }
-for page in "$mandir/man1/maggiorenni.1.gz" "$mandir/it/man1/maggiorenni.1.gz" \
-    share/doc/maggiorenni/copyright share/doc/maggiorenni/changelog.gz \
-    share/lintian/overrides/maggiorenni; do
+for page in "$mandir/man1/maggiorenni.1.gz" "$mandir/it/man1/maggiorenni.1.gz"; do
     [ -s "$prefix/$page" ] || { echo "not installed: $prefix/$page"; exit 1; }
 done
 gzip -dc "$prefix/$mandir/man1/maggiorenni.1.gz" | grep -q '^\.SH NAME$' ||
     { echo "man1 holds no English page"; exit 1; }
 gzip -dc "$prefix/$mandir/it/man1/maggiorenni.1.gz" | grep -q '^\.SH NOME$' ||
     { echo "it/man1 holds no Italian page"; exit 1; }
+# What only a Debian package needs stays out of a plain install.
+for debian in share/lintian share/doc/maggiorenni/copyright; do
+    [ ! -e "$prefix/$debian" ] || { echo "a plain install wrote $debian"; exit 1; }
+done
 
 printf 'Mario 20 0\nLuigi 15 1\n' | "$program" >"$work/out" 2>"$work/err"
 printf "Nome: Eta': Elenco finito: 0=no, 1 = si ? Nome: Eta': Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 1\n" >"$work/expected"
 cmp "$work/expected" "$work/out"
 [ ! -s "$work/err" ] || { cat "$work/err"; exit 1; }
 
+# A package made since changes nothing of what uninstall removes.
+cp "$build/maggiorenni_manifest.txt" "$work/manifest"
+(cd "$build" && logged "$cpack" -G TGZ)
+cmp "$work/manifest" "$build/maggiorenni_manifest.txt" ||
+    { echo "cpack changed the install's manifest"; exit 1; }
+
 logged "$cmake" --build "$build" --target uninstall
 grep -qF "removed $program" "$work/log" || { echo "uninstall did not say what it removed:"; cat "$work/log"; exit 1; }
 left=$(find "$prefix" ! -type d)
 [ -z "$left" ] || { printf 'uninstall left:\n%s\n' "$left"; exit 1; }
-# The project's own directory goes; directories others share stay.
-[ ! -e "$prefix/share/doc/maggiorenni" ] || { echo "uninstall left share/doc/maggiorenni"; exit 1; }
-[ -d "$prefix/$bindir" ] || { echo "uninstall removed the shared $bindir"; exit 1; }
-echo "installed into a prefix with a blank, ran, and uninstalled"
+# The directories the install created go; the one that was there stays.
+[ ! -e "$prefix/share" ] || { echo "uninstall left $prefix/share, which the install created"; exit 1; }
+[ -d "$prefix/$bindir" ] || { echo "uninstall removed $bindir, which was there before"; exit 1; }
+echo "installed into a prefix with a blank, ran, packaged, and uninstalled"

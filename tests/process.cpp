@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "process.hpp"
 
 #include <algorithm>
@@ -254,8 +256,12 @@ pid_t spawn(const Stdio& stdio, const Options& options)
     std::vector<std::string> settings;
     // environ is a C array ended by a null pointer.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    // Less what the environment preloads (faketime under reprotest, say),
+    // which would open descriptors of its own in the program before main.
     for (char** e = environ; *e != nullptr; ++e) {
-        settings.emplace_back(*e);
+        if (std::string_view(*e).rfind("LD_PRELOAD=", 0) != 0) {
+            settings.emplace_back(*e);
+        }
     }
     settings.insert(settings.end(), options.env.begin(), options.env.end());
 

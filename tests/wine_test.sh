@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A few dialogues with the Windows build of the program under Wine, checked
 # byte for byte: there every line ends in "\r\n".
 # Usage: wine_test.sh WINE PROGRAM.exe
@@ -30,9 +31,12 @@ run() {
 }
 run "two persons from a pipe" 'Mario 20 0\r\nLuigi 15 1\r\n' \
     "$prompts${prompts}I maggiorenni sono = 1\r\n" '' 0
-run "a bad word" 'Mario abc 20 1\n' \
+run "a bad word" 'Mario\nabc 20 1\n' \
     "Nome: Eta': Eta': Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 1\r\n" \
-    "maggiorenni: valore non valido 'abc', inserire un numero intero\r\n" 0
+    'maggiorenni: eta'"'"' non valida "abc": inserire un numero intero\r\n' 2
+run "a two-word name" 'Maria Grazia 20 1\n' \
+    "Nome: Eta': Eta': Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 1\r\n" \
+    'maggiorenni: eta'"'"' non valida "Grazia": inserire un numero intero (il nome deve essere una sola parola)\r\n' 2
 run "a Ctrl-Z byte in a name is data" 'Ma\032ro 20 0 Luigi 30 1' \
     "$prompts${prompts}I maggiorenni sono = 2\r\n" '' 0
 run "an early end" 'Mario 20' \
