@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The same dialogue written the textbook way, for comparison: standard
 // streams synchronised with C stdio and standard input tied to standard
 // output, so every read first flushes the prompt with a system call.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The floor the program is measured against: the same dialogue on
  * well-formed input, in plain C with nothing in the way. It reads and writes
  * 64 KiB blocks and walks the input bytes once; it checks nothing and takes

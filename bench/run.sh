@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times maggiorenni against a floor (plain C, 64 KiB reads and writes, one
 # pass over the bytes) and a textbook baseline that flushes before every
 # read, on generated lists of persons read from a file and from a pipe, with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The whole dialogue, fed from a pipe or a file, checked byte for byte.
 
 #include "process.hpp"
@@ -453,6 +455,9 @@ TEST(Dialogue, LongNameAndManyPersons)
 // reading, as wc -w < /dev/zero does.
 TEST(Dialogue, NameOfAGigabyteFitsInLittleMemory)
 {
+    if (emulated()) {
+        GTEST_SKIP() << "an emulator needs more address space of its own than the limit";
+    }
     Feed feed{"", std::string(1U << 16U, 'n'), std::uint64_t{1} << 14U, " 20 1\n"};
     Options options;
 #ifndef MAGGIORENNI_SANITIZE // which reserves terabytes of address space

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Lists of billions of persons through a pipe, as fast as the program takes
 // them: label `long`, left out of the everyday run.
 
@@ -27,6 +29,21 @@ TEST(Long, CountsPast32Bits)
               persons * turno.size() + risultato(static_cast<long long>(persons)).size());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
+}
+
+// A word longer than a 32-bit size_t can count, dropped with its message:
+// its first 64 bytes and "...", as for any long word, and not what is left
+// of its length past 2^32.
+TEST(Long, WordPast4GiB)
+{
+    Options options;
+    options.timeout_ms = 600 * 1000;
+    const Result r = run(Feed{"Mario\n", std::string(std::size_t{1} << 16U, 'x'),
+                              std::uint64_t{1} << 16U, "xxx 20 1\n"},
+                         options);
+    EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
+    EXPECT_EQ(r.err, eta_non_valida(std::string(64, 'x') + "..."));
+    EXPECT_EQ(r.status, 2);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // What a parent process may hand over: descriptors left non-blocking, and a
 // small stack.
 
@@ -107,6 +109,9 @@ TEST(Parent, SmallStackIsEnough)
 #ifdef MAGGIORENNI_SANITIZE
     GTEST_SKIP() << "the sanitizers' runtime needs a larger stack of its own";
 #endif
+    if (emulated()) {
+        GTEST_SKIP() << "an emulator gives the program a stack of its own";
+    }
     Options options;
     options.stack = std::size_t{64} << 10U;
     const Result r = run("Mario 20 0 Luigi abc 15 1\n", options);

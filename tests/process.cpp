@@ -223,6 +223,12 @@ std::ostream& operator<<(std::ostream& os, Output output)
     return os << "output";
 }
 
+bool emulated()
+{
+    const char* value = std::getenv("MAGGIORENNI_EMULATED");
+    return value != nullptr && std::string_view(value) == "1";
+}
+
 int file_with(const std::string& input)
 {
     return file_with(Feed{input, {}, 0, {}});

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Runs the built program as a child process, as a user's shell would.
 #pragma once
 
@@ -60,6 +62,10 @@ struct Feed {
     std::uint64_t times = 0;
     std::string tail;
 };
+
+// Whether the program runs under an emulator (MAGGIORENNI_EMULATED=1), whose
+// own memory and stack no limit of the tests' can fit.
+bool emulated();
 
 // Runs the program on `input` and collects everything it writes.
 Result run(const std::string& input, const Options& options = {});
