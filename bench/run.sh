@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Times maggiorenni against a floor (plain C, 64 KiB reads and writes, one
-# pass over the bytes) and a textbook baseline that flushes before every
-# read, on generated lists of persons read from a file and from a pipe, with
-# standard output into a pipe; the same for a build with clang++ and libc++.
-# hyperfine does the warm-up, the runs and the spread, and gives the CPU
-# time (user plus system); GNU time gives peak memory (the resident
-# high-water mark, %M); callgrind counts the instructions per person, the
-# same on any machine however busy.
+# Measures maggiorenni's own CPU time (user plus system, from wait4)
+# against a floor (floor.c: the dialogue on well-formed input in plain C,
+# 64 KiB reads and writes, one pass over the bytes) and against the I/O
+# limit (limit.c: reads the same input and writes the same output bytes
+# without looking at them), on three generated lists: the benchmark's own,
+# a realistic one (Italian names with accents, ages of one to three digits,
+# CRLF lines) and the same with two bad words every 1000 persons; input
+# from a file, standard output into a pipe that cputime.c drains. The
+# program runs pinned to one processor and the drain on another (where
+# taskset exists), the programs take turns within each round, and what is
+# reported is the median of the per-round ratios, with their spread: a
+# drifting load moves every program of a round alike. The same for a build
+# with clang++ and libc++. Then callgrind's instructions per person (the
+# same on any machine however busy), start-up, and peak memory.
 #
-# Usage: run.sh PROGRAM BASELINE FLOOR SOURCE_DIR WORK_DIR
+# Usage: run.sh PROGRAM FLOOR LIMIT CPUTIME SOURCE_DIR WORK_DIR
+# MAGGIORENNI_BENCH_ROUNDS (9) and MAGGIORENNI_BENCH_SIZES ("1000000
+# 10000000") change how long it takes.
 set -euo pipefail
 program=$1
-baseline=$2
-floor=$3
-source=$4
-work=$5
+floor=$2
+limit=$3
+cputime=$4
+source=$5
+work=$6
+rounds=${MAGGIORENNI_BENCH_ROUNDS:-9}
+read -r -a sizes <<<"${MAGGIORENNI_BENCH_SIZES:-1000000 10000000}"
 
 need=()
-command -v hyperfine >/dev/null || need+=(hyperfine)
-[ -x /usr/bin/time ] || need+=(time)
 command -v valgrind >/dev/null || need+=(valgrind)
 clang_libcxx() { echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; }
 command -v clang++ >/dev/null && clang_libcxx || need+=(clang libc++-dev libc++abi-dev)
@@ -41,137 +50,138 @@ cmake -S "$source" -B "$libcxx" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-
 cmake --build "$libcxx" --target maggiorenni >/dev/null
 program_libcxx=$libcxx/maggiorenni
 
+# Pinned where taskset can: the program on the last processor, the drain on
+# the one before.
+pin=()
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
+    last=$(($(nproc) - 1))
+    pin=(taskset -c $((last - 1)) "$cputime" -c "$last")
+    echo "pinned: the program on processor $last, the drain on $((last - 1))"
+else
+    pin=("$cputime")
+    echo "not pinned: no taskset, or one processor"
+fi
+
 inputs=$work/inputs
 mkdir -p "$inputs"
-# list N: N persons, each "PersonaI AGE 0" with the last answer 1.
-list() {
-    [ -s "$inputs/$1.txt" ] ||
-        awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "Persona%d %d %d\n", i, (i * 7) % 90, i + 1 < n ? 0 : 1 }' \
-            >"$inputs/$1.txt"
+# make_list KIND N: N persons, the last answer 1; awk's generator, seeded.
+make_list() {
+    local file=$inputs/$1-$2.txt
+    [ -s "$file" ] || awk -v kind="$1" -v n="$2" 'BEGIN {
+        srand(20261223)
+        split("Mario Luigi Niccol\303\262 Giosu\303\250 Maria Francesca Lucrezia Ilaria Andrea " \
+              "Gabriele Mattia Tommaso Beatrice Aurora No\303\250 Cosimo Raffaella Salvatore " \
+              "Ludovica Sa\303\271l Rosalia Ges\303\271 Elia Caterina", names, " ")
+        for (i = 0; i < n; i++) {
+            last = i + 1 < n ? 0 : 1
+            if (kind == "bench") {
+                printf "Persona%d %d %d\n", i, (i * 7) % 90, last
+                continue
+            }
+            name = names[int(rand() * 24) + 1]
+            age = int(rand() * 106)
+            if (kind == "bad" && i % 1000 == 0) {
+                printf "%s D\047Angelo %d 0\r\n", name, age
+                printf "%s %d si %d\r\n", name, age, last
+                continue
+            }
+            printf "%s %d %d\r\n", name, age, last
+        }
+    }' >"$file"
+    echo "$file"
 }
-sizes=(1 10000 100000 1000000 10000000)
-for n in "${sizes[@]}"; do list "$n"; done
-long_name=$inputs/name-16MiB.txt
-[ -s "$long_name" ] || { head -c 16777216 /dev/zero | tr '\0' n; printf ' 20 1\n'; } >"$long_name"
-
-# Every program must give the floor's result.
-for n in 1 10000; do
-    expected=$("$floor" <"$inputs/$n.txt" | tail -c 40)
-    for p in "$program" "$program_libcxx" "$baseline"; do
-        [ "$("$p" <"$inputs/$n.txt" | tail -c 40)" = "$expected" ] || { echo "bench: $p is wrong on $n persons" >&2; exit 1; }
-    done
-done
-
-peak_kib() { /usr/bin/time -f %M -o "$work/peak" "$1" <"$2" >/dev/null 2>&1 || true; cat "$work/peak"; }
-
-# quietly COMMAND...: hyperfine's advice on a busy machine only shows on failure.
-quietly() { "$@" >"$work/log" 2>&1 || { cat "$work/log" >&2; return 1; }; }
-
-csv=$work/times.csv
-: >"$csv"
-# On a shared machine the load drifts over a run of hyperfine, which times
-# one program after another: so each set of programs is timed in five
-# rounds of a few runs, and each program keeps its best round.
-rounds=5
-# time_them LABEL PERSONS HOW INPUT RUNS FIRST PROGRAM...: at least RUNS
-# runs of each program in each round; appends a row "label,persons,how,
-# index,median s,stddev s,cpu s" for each, FIRST the first index, from the
-# round with the lowest median, where cpu is the mean user plus system time.
-time_them() {
-    local label=$1 persons=$2 how=$3 input=$4 runs=$5 first=$6
-    shift 6
-    local commands=()
-    for p in "$@"; do
-        if [ "$how" = file ]; then commands+=("$p < '$input'"); else commands+=("cat '$input' | $p"); fi
-    done
-    : >"$work/rounds.csv"
-    for ((r = 0; r < rounds; r++)); do
-        quietly hyperfine --style none --warmup 2 --min-runs "$runs" --output=pipe \
-            --export-csv "$work/one.csv" "${commands[@]}"
-        tail -n +2 "$work/one.csv" | awk -F, -v i="$first" '{ print i + NR - 1 "," $4 "," $3 "," $5 + $6 }' \
-            >>"$work/rounds.csv"
-    done
-    sort -t, -k1,1n -k2,2g "$work/rounds.csv" | awk -F, -v l="$label" -v n="$persons" -v h="$how" \
-        'NR == 1 || $1 != last { print l "," n "," h "," $0; last = $1 }' >>"$csv"
-}
-
-echo "medians of at least 5 runs (3 for the baseline), the best of $rounds rounds, standard output into a pipe"
-for n in "${sizes[@]}"; do
-    for how in file pipe; do
-        time_them "$n" "$n" "$how" "$inputs/$n.txt" 5 0 "$floor" "$program" "$program_libcxx"
-        # The baseline takes seconds a run from 10^6 persons on: one round.
-        if [ "$n" -le 1000000 ]; then
-            rounds=1 time_them "$n" "$n" "$how" "$inputs/$n.txt" 3 3 "$baseline"
+kinds=(bench realistic bad)
+declare -A list output
+for kind in "${kinds[@]}"; do
+    for n in 1 "${sizes[@]}"; do
+        list[$kind,$n]=$(make_list "$kind" "$n")
+        output[$kind,$n]=${list[$kind,$n]%.txt}.out
+        "$program" <"${list[$kind,$n]}" >"${output[$kind,$n]}" 2>/dev/null || true
+        # Every build gives the same bytes; the floor the same count.
+        cmp -s "${output[$kind,$n]}" <("$program_libcxx" <"${list[$kind,$n]}" 2>/dev/null || true) ||
+            { echo "bench: the libc++ build differs on ${list[$kind,$n]}" >&2; exit 1; }
+        if [ "$kind" = bench ]; then
+            [ "$("$floor" <"${list[$kind,$n]}" | tail -c 30)" = "$(tail -c 30 "${output[$kind,$n]}")" ] ||
+                { echo "bench: the floor differs on ${list[$kind,$n]}" >&2; exit 1; }
         fi
     done
 done
-long_label="1 with a 16 MiB name" # the CSV takes no commas
-time_them "$long_label" 1 file "$long_name" 5 0 "$floor" "$program" "$program_libcxx"
 
-declare -A peak
-keys=(floor program libcxx baseline)
-programs=("$floor" "$program" "$program_libcxx" "$baseline")
-names=(floor maggiorenni "maggiorenni, libc++" baseline)
-for n in "${sizes[@]}" name; do
-    input=$inputs/$n.txt
-    [ "$n" != name ] || input=$long_name
-    for i in 0 1 2 3; do
-        # The baseline is too slow for the longest list.
-        if [ "$i" -eq 3 ] && { [ "$n" = name ] || [ "$n" = 10000000 ]; }; then continue; fi
-        peak[${keys[$i]},$n]=$(peak_kib "${programs[$i]}" "$input")
-    done
-done
+# cpu INPUT PROGRAM [ARG]: "seconds KiB" of one run.
+cpu() { "${pin[@]}" "$@"; }
 
-# field LABEL HOW INDEX COLUMN: a figure of one row of the CSV (5 median, 6
-# spread, 7 CPU).
-field() { awk -F, -v l="$1" -v h="$2" -v i="$3" -v c="$4" '$1 == l && $3 == h && $4 == i { print $c }' "$csv"; }
-
-echo
-echo "| persons | input | program | median ms | ± ms | persons/s | × floor | CPU ms | CPU × floor | × baseline | peak KiB |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
-for label in "${sizes[@]}" "$long_label"; do
-    for how in file pipe; do
-        floor_s=$(field "$label" "$how" 0 5)
-        [ -n "$floor_s" ] || continue
-        baseline_s=$(field "$label" "$how" 3 5)
-        floor_cpu=$(field "$label" "$how" 0 7)
-        for i in 0 1 2 3; do
-            median=$(field "$label" "$how" "$i" 5)
-            [ -n "$median" ] || continue
-            list=$label
-            [ "$label" != "$long_label" ] || list=name
-            persons=${label%%,*}
-            awk -v label="$label" -v how="$how" -v name="${names[$i]}" -v m="$median" \
-                -v s="$(field "$label" "$how" "$i" 6)" -v f="$floor_s" -v b="$baseline_s" \
-                -v c="$(field "$label" "$how" "$i" 7)" -v fc="$floor_cpu" \
-                -v n="$persons" -v peak="${peak[${keys[$i]},$list]:--}" 'BEGIN {
-                    printf "| %s | %s | %s | %.1f | %.1f | %.0f | %.2f | %.1f | %.2f | %s | %s |\n", label, how, name,
-                        m * 1000, s * 1000, n / m, m / f, c * 1000, c / fc, b == "" ? "-" : sprintf("%.3f", m / b), peak }'
+rows=$work/rounds.txt
+: >"$rows"
+echo "$rounds rounds, each running floor, limit, maggiorenni and maggiorenni (libc++) in turn on each list"
+for ((r = 1; r <= rounds; r++)); do
+    for kind in "${kinds[@]}"; do
+        for n in "${sizes[@]}"; do
+            input=${list[$kind,$n]}
+            read -r f _ < <(cpu "$input" "$floor")
+            read -r l _ < <(cpu "$input" "$limit" "${output[$kind,$n]}")
+            read -r g _ < <(cpu "$input" "$program")
+            read -r c _ < <(cpu "$input" "$program_libcxx")
+            echo "$kind $n $f $l $g $c" >>"$rows"
         done
     done
 done
 
-echo
-for how in file pipe; do
-    printf 'ns per person past start-up (the 1-person run), input from a %s, 10^4 to 10^7:' "$how"
-    start=$(field 1 "$how" 1 5)
-    for n in 10000 100000 1000000 10000000; do
-        awk -v m="$(field "$n" "$how" 1 5)" -v s="$start" -v n="$n" 'BEGIN { printf " %.1f", (m - s) * 1e9 / (n - 1) }'
-    done
-    echo
-done
-printf 'peak memory, 10^7 persons against 1: %+d KiB\n' $((peak[program,10000000] - peak[program,1]))
-printf 'peak memory, a 16 MiB name against a short one: %+d KiB\n' $((peak[program,name] - peak[program,1]))
+# The median and the spread (lowest to highest) of a column of numbers.
+median() { sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f (%.2f-%.2f)", m, v[1], v[NR] }'; }
+ms() { sort -g | awk '{ v[NR] = $1 } END { printf "%.0f", 1000 * (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-# instructions FILE PROGRAM: what callgrind counts for one run.
+echo
+echo "| list | persons | program | CPU ms | CPU × floor | CPU × limit |"
+echo "|---|---|---|---|---|---|"
+for kind in "${kinds[@]}"; do
+    for n in "${sizes[@]}"; do
+        sel() { awk -v k="$kind" -v n="$n" "\$1 == k && \$2 == n { print $1 }" "$rows"; }
+        # The floor takes no bad word: it stops at the first.
+        if [ "$kind" != bad ]; then
+            echo "| $kind | $n | floor | $(sel '$3' | ms) | 1 | - |"
+        fi
+        echo "| $kind | $n | limit | $(sel '$4' | ms) | - | 1 |"
+        for column in 5 6; do
+            name=maggiorenni
+            [ "$column" = 5 ] || name="maggiorenni, libc++"
+            by_floor=-
+            [ "$kind" = bad ] || by_floor=$(sel "\$$column / \$3" | median)
+            echo "| $kind | $n | $name | $(sel "\$$column" | ms) | $by_floor | $(sel "\$$column / \$4" | median) |"
+        done
+    done
+done
+
+# instructions FILE PROGRAM [ARG]: what callgrind counts for one run.
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$2" <"$1" 2>&1 >/dev/null |
+    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "${@:2}" <"$1" 2>&1 >/dev/null || true; } |
         awk '/Collected/ { print $NF }'
 }
+n=${sizes[0]}
 echo
-echo "instructions per person (callgrind, 10^6 persons less 1 person, from a file):"
+echo "instructions per person (callgrind, $n persons less 1, from a file) and at start-up (1 person):"
+echo
+echo "| program | bench | realistic | bad | start-up |"
+echo "|---|---|---|---|---|"
+names=(floor maggiorenni "maggiorenni, libc++")
 for i in 0 1 2; do
-    one=$(instructions "$inputs/1.txt" "${programs[$i]}")
-    million=$(instructions "$inputs/1000000.txt" "${programs[$i]}")
-    awk -v name="${names[$i]}" -v a="$one" -v b="$million" 'BEGIN { printf "  %s: %.1f\n", name, (b - a) / 999999 }'
+    p=("$floor" "$program" "$program_libcxx")
+    row="| ${names[$i]} |"
+    for kind in "${kinds[@]}"; do
+        if [ "$i" = 0 ] && [ "$kind" = bad ]; then
+            row+=" - |"
+            continue
+        fi
+        one=$(instructions "${list[$kind,1]}" "${p[$i]}")
+        many=$(instructions "${list[$kind,$n]}" "${p[$i]}")
+        row+=$(awk -v a="$one" -v b="$many" -v n="$n" 'BEGIN { printf " %.1f |", (b - a) / (n - 1) }')
+    done
+    echo "$row $(instructions "${list[bench,1]}" "${p[$i]}") |"
 done
+
+long_name=$inputs/name-16MiB.txt
+[ -s "$long_name" ] || { head -c 16777216 /dev/zero | tr '\0' n; printf ' 20 1\n'; } >"$long_name"
+last=${sizes[${#sizes[@]} - 1]}
+echo
+printf 'peak memory (KiB): 1 person %s, %s persons %s, a 16 MiB name %s\n' \
+    "$(cpu "${list[bench,1]}" "$program" | cut -d' ' -f2)" "$last" \
+    "$(cpu "${list[bench,$last]}" "$program" | cut -d' ' -f2)" "$(cpu "$long_name" "$program" | cut -d' ' -f2)"

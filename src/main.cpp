@@ -196,15 +196,17 @@ class Uscita : public std::streambuf {
         return fallita_;
     }
 
-    // Puts `testo` in the buffer; a prompt costs a copy, not a call.
-    SEMPRE_INLINE void scrivi(std::string_view testo)
+    // Puts `testo` in the buffer; a prompt costs a copy, not a call. False
+    // when the buffer was full and writing it out failed, now or before.
+    SEMPRE_INLINE bool scrivi(std::string_view testo)
     {
         if (testo.size() <= static_cast<std::size_t>(epptr() - pptr())) {
             std::memcpy(pptr(), testo.data(), testo.size());
             pbump(static_cast<int>(testo.size()));
-        } else {
-            sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+            return true;
         }
+        sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+        return !fallita_;
     }
 
     // Records the last character that the terminal has shown from elsewhere:
@@ -220,7 +222,7 @@ class Uscita : public std::streambuf {
     {
         const bool a_capo = pptr() == pbase() ? a_capo_ : pptr()[-1] == '\n';
         if (eco_ && !a_capo) {
-            scrivi("\n");
+            (void)scrivi("\n");
         }
     }
 
@@ -507,22 +509,32 @@ enum class Numero { intero, non_intero, fuori };
 
 SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
 {
-    const bool negativo = *p == '-';
-    const char* cifre = p + (negativo || *p == '+' ? 1 : 0);
-    const char* q = cifre;
-    while (*q == '0') {
-        ++q;
+    bool negativo = false;
+    const char* cifre = p;
+    if (!cifra(*p)) {
+        negativo = *p == '-';
+        cifre += negativo || *p == '+' ? 1 : 0;
     }
-    const char* significative = q;
-    std::uint64_t n = 0; // exact up to 19 digits; more are out of range
+    const char* q = cifre;
+    std::uint64_t n = 0;
     for (; cifra(*q); ++q) {
         n = n * 10 + static_cast<unsigned char>(*q - '0');
     }
-    const std::uint64_t tetto = negativo ? 2147483648U : 2147483647U;
+    // Up to nine digits lie in 32 bits, whatever the sign. Of more, the
+    // leading zeros do not count, and ten may lie there.
+    if (q - cifre > 9) {
+        const char* significative = std::find_if(cifre, q, [](char c) { return c != '0'; });
+        n = 0;
+        for (const char* c = significative; c < q && q - significative <= 10; ++c) {
+            n = n * 10 + static_cast<unsigned char>(*c - '0');
+        }
+        if (q - significative > 10 || n > (negativo ? 2147483648U : 2147483647U)) {
+            esito = Numero::fuori;
+            return q;
+        }
+    }
     if (q == cifre) {
         esito = Numero::non_intero;
-    } else if (q - significative > 10 || n > tetto) {
-        esito = Numero::fuori;
     } else {
         esito = Numero::intero;
         valore = static_cast<int>(negativo ? -static_cast<std::int64_t>(n)
@@ -632,6 +644,29 @@ DI_RADO Testo salta_parola(std::uint64_t& lunghezza)
     }
 }
 
+// Copies `n` bytes: from 4 to 16 as two loads and two stores that may
+// overlap, cheaper than a call to memcpy for the length of a name.
+SEMPRE_INLINE void copia(char* a, const char* da, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::array<char, 8> primi{};
+        std::array<char, 8> ultimi{};
+        std::memcpy(primi.data(), da, 8);
+        std::memcpy(ultimi.data(), da + n - 8, 8);
+        std::memcpy(a, primi.data(), 8);
+        std::memcpy(a + n - 8, ultimi.data(), 8);
+    } else if (n >= 4 && n < 8) {
+        std::array<char, 4> primi{};
+        std::array<char, 4> ultimi{};
+        std::memcpy(primi.data(), da, 4);
+        std::memcpy(ultimi.data(), da + n - 4, 4);
+        std::memcpy(a, primi.data(), 4);
+        std::memcpy(a + n - 4, ultimi.data(), 4);
+    } else {
+        std::memcpy(a, da, n);
+    }
+}
+
 // Takes the word at hand as the name, keeping its first `tetto_nome`
 // characters. False when a read error cuts it.
 SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
@@ -641,7 +676,13 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         t = tieni(t, fine_parola);
         a = fine_parola(t.p, t.fine);
     }
-    nome.assign(t.p, std::min(static_cast<std::size_t>(a - t.p), tetto_nome));
+    // Its length set only where it changes, then a copy: cheaper than
+    // assign(), which must allow for a source inside the string itself.
+    const std::size_t n = std::min(static_cast<std::size_t>(a - t.p), tetto_nome);
+    if (nome.size() != n) {
+        nome.resize(n);
+    }
+    copia(nome.data(), t.p, n);
     if (a == t.fine && !in.finita()) {
         std::uint64_t resto = 0;
         t = salta_parola(resto);
@@ -666,11 +707,12 @@ DI_RADO Testo altri_spazi()
 
 // Asks `domanda` and moves the cursor to the start of the word that
 // answers it. False when there is none: the input has ended or cannot be
-// read, or standard output has failed and nobody sees the question.
+// read, or standard output has failed and nobody sees the question (a
+// write fails only where the buffer is written out: here, before a read,
+// or before a message).
 SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
 {
-    out.scrivi(domanda);
-    if (out.fallita()) {
+    if (!out.scrivi(domanda)) {
         return false;
     }
     t.p = dopo_spazi(t.p);
@@ -703,14 +745,15 @@ constexpr std::string_view scrivere_nome =
 
 void avvisa(std::string_view testo)
 {
-    err.scrivi(testo);
+    (void)err.scrivi(testo);
     err.pubsync();
 }
 
 void mostra(const Scarto& parola);
 
 // Drops the word at `t.p`, which is not a whole number and whose number
-// part ends at `a`, with its message. False when a read error cuts it.
+// part ends at `a`, with its message. False when a read error cuts it, or
+// standard output has failed.
 // `dopo_nome`: where the name ended, for the first word read for the age.
 // Where that word stood on the name's line and holds no digit, it is most
 // likely the second word of a name, and the message says so.
@@ -743,10 +786,10 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a,
     if (a == t.fine && in.fallita()) {
         return false;
     }
-    err.scrivi(esito == Numero::fuori ? d.fuori : d.non_intero);
+    (void)err.scrivi(esito == Numero::fuori ? d.fuori : d.non_intero);
     mostra(scarto);
     avvisa(esito == Numero::fuori ? d.scrivere_fuori : stessa_riga ? scrivere_nome : d.scrivere);
-    return true;
+    return !out.fallita();
 }
 
 // Asks `d` until a whole number is typed, and tells whether one was. A word
@@ -845,7 +888,7 @@ template <std::size_t N> bool tra(const std::array<Intervallo, N>& tabella, char
 void esadecimale(std::string_view prima, unsigned long valore, int cifre)
 {
     constexpr std::string_view esadecimali = "0123456789abcdef";
-    err.scrivi(prima);
+    (void)err.scrivi(prima);
     for (int i = cifre - 1; i >= 0; --i) {
         err.sputc(esadecimali[(valore >> (4U * static_cast<unsigned>(i))) & 0xfU]);
     }
@@ -898,7 +941,7 @@ void mostra(const Scarto& parola)
         }
     }
     if (parola.lunghezza > mostrati) {
-        err.scrivi("...");
+        (void)err.scrivi("...");
     }
 }
 } // namespace
@@ -938,9 +981,10 @@ int main()
     std::array<char, 24> cifre{};
     const char* fine_cifre = std::to_chars(cifre.data(), cifre.data() + cifre.size(), conta).ptr;
     out.a_capo_dopo_eco();
-    out.scrivi("I maggiorenni sono = ");
-    out.scrivi(std::string_view(cifre.data(), static_cast<std::size_t>(fine_cifre - cifre.data())));
-    out.scrivi("\n");
+    (void)out.scrivi("I maggiorenni sono = ");
+    (void)out.scrivi(
+        std::string_view(cifre.data(), static_cast<std::size_t>(fine_cifre - cifre.data())));
+    (void)out.scrivi("\n");
     if (out.pubsync() != 0 || !chiudi(out.fd())) {
         avvisa("maggiorenni: errore di scrittura sullo standard output\n");
         return 1;
