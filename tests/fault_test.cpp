@@ -252,7 +252,9 @@ TEST_F(SystemCalls, AreFewOnALongList)
     const auto input_blocks = static_cast<long>(count * line_bytes / block + 1);
     const auto output_blocks = static_cast<long>(r.out_bytes / block + 1);
     EXPECT_LE(calls.reads, input_blocks);
-    EXPECT_LE(calls.writes, output_blocks + calls.reads + 1);
+    // A read of a regular file cannot wait for anyone: no prompt need be
+    // written out before it, and output goes in whole blocks.
+    EXPECT_LE(calls.writes, output_blocks);
 }
 
 // A list of exactly 65 blocks is read in 65 reads: the reads are of whole

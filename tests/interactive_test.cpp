@@ -138,8 +138,14 @@ struct Terminal {
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     pid_t pid = -1;
 
+    // The program's own terminal (`input` -1), or its output's with
+    // standard input from `input`; -2: a terminal only, for a program
+    // started by the test itself.
     explicit Terminal(int input = -1, const Options& options = {})
     {
+        if (input == -2) {
+            return;
+        }
         const int slave = open_slave();
         pid = input < 0 ? spawn(Stdio{slave, slave, slave, true}, options)
                         : spawn(Stdio{input, slave, slave, false}, options);
@@ -379,6 +385,30 @@ TEST(Interactive, MessageAfterAPromptWhenTheInputIsNotEchoed)
     // Nothing typed shows there, so the result line stays after the prompt.
     ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, asked_again + finito + screen(risultato(1))));
     EXPECT_EQ(exit_status(t.pid), 2);
+}
+
+// Standard output and standard error on two terminals: a message starts
+// where the other terminal's cursor is, at the start of a line, whatever
+// the prompts did on the first.
+TEST(Interactive, TwoTerminals)
+{
+    Terminal first(-2);
+    Terminal second(-2);
+    const int out = first.open_slave();
+    const int err = second.open_slave();
+    Pipe in = make_pipe();
+    write_all(in[1], "Mario abc 20 1\n");
+    close(in[1]);
+    const pid_t pid = spawn(Stdio{in[0], out, err, false});
+    close(in[0]);
+    close(out);
+    close(err);
+    std::string seen;
+    ASSERT_NO_FATAL_FAILURE(
+        await_end(first.master, seen, nome + eta + eta + finito + screen(risultato(1))));
+    std::string message;
+    ASSERT_NO_FATAL_FAILURE(await_end(second.master, message, screen(eta_dopo_nome("abc"))));
+    EXPECT_EQ(exit_status(pid), 2);
 }
 
 // After a failed write, the cursor is where the last text that reached the
