@@ -644,24 +644,26 @@ DI_RADO Testo salta_parola(std::uint64_t& lunghezza)
     }
 }
 
-// Copies `n` bytes: from 4 to 16 as two loads and two stores that may
-// overlap, cheaper than a call to memcpy for the length of a name.
+// Copies `n` bytes, from K to 2K of them, as the first K and the last K,
+// which may overlap: two loads and two stores.
+template <std::size_t K> SEMPRE_INLINE void due_copie(char* a, const char* da, std::size_t n)
+{
+    std::array<char, K> primi{};
+    std::array<char, K> ultimi{};
+    std::memcpy(primi.data(), da, K);
+    std::memcpy(ultimi.data(), da + n - K, K);
+    std::memcpy(a, primi.data(), K);
+    std::memcpy(a + n - K, ultimi.data(), K);
+}
+
+// Copies `n` bytes: from 4 to 16 without a call to memcpy, which costs
+// more than the copy of a name.
 SEMPRE_INLINE void copia(char* a, const char* da, std::size_t n)
 {
     if (n >= 8 && n <= 16) {
-        std::array<char, 8> primi{};
-        std::array<char, 8> ultimi{};
-        std::memcpy(primi.data(), da, 8);
-        std::memcpy(ultimi.data(), da + n - 8, 8);
-        std::memcpy(a, primi.data(), 8);
-        std::memcpy(a + n - 8, ultimi.data(), 8);
+        due_copie<8>(a, da, n);
     } else if (n >= 4 && n < 8) {
-        std::array<char, 4> primi{};
-        std::array<char, 4> ultimi{};
-        std::memcpy(primi.data(), da, 4);
-        std::memcpy(ultimi.data(), da + n - 4, 4);
-        std::memcpy(a, primi.data(), 4);
-        std::memcpy(a + n - 4, ultimi.data(), 4);
+        due_copie<4>(a, da, n);
     } else {
         std::memcpy(a, da, n);
     }

@@ -29,30 +29,33 @@ inline std::string risultato(long long conta)
 }
 
 // The messages for a dropped word, as the program shows it, quoted.
+inline std::string scartata(const std::string& what, const std::string& shown,
+                            const std::string& instead)
+{
+    return "maggiorenni: " + what + " \"" + shown + "\": " + instead + "\n";
+}
 inline std::string eta_non_valida(const std::string& shown)
 {
-    return "maggiorenni: eta' non valida \"" + shown + "\": inserire un numero intero\n";
+    return scartata("eta' non valida", shown, "inserire un numero intero");
 }
 // The first word read for the age, on the name's line and without a digit.
 inline std::string eta_dopo_nome(const std::string& shown)
 {
-    return "maggiorenni: eta' non valida \"" + shown +
-           "\": inserire un numero intero (il nome deve essere una sola parola)\n";
+    return scartata("eta' non valida", shown,
+                    "inserire un numero intero (il nome deve essere una sola parola)");
 }
 inline std::string eta_fuori(const std::string& shown)
 {
-    return "maggiorenni: eta' fuori intervallo \"" + shown +
-           "\": inserire un numero da -2147483648 a 2147483647\n";
+    return scartata("eta' fuori intervallo", shown,
+                    "inserire un numero da -2147483648 a 2147483647");
 }
 inline std::string risposta_non_valida(const std::string& shown)
 {
-    return "maggiorenni: risposta non valida \"" + shown +
-           "\": inserire 0 per continuare o 1 per finire\n";
+    return scartata("risposta non valida", shown, "inserire 0 per continuare o 1 per finire");
 }
 inline std::string risposta_fuori(const std::string& shown)
 {
-    return "maggiorenni: risposta fuori intervallo \"" + shown +
-           "\": inserire 0 per continuare o 1 per finire\n";
+    return scartata("risposta fuori intervallo", shown, "inserire 0 per continuare o 1 per finire");
 }
 inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
 inline const std::string lettura = "maggiorenni: errore di lettura dallo standard input\n";
