@@ -30,7 +30,7 @@ inline const std::string fills_the_output_buffer = times(1559, "a 1 0\n") + "a 1
 inline const std::string& guasto()
 {
     static const std::string path = [] {
-        const std::string built = GUASTO;
+        std::string built = GUASTO;
         if (built.find_first_of(" :") == std::string::npos) {
             return built;
         }
