@@ -217,11 +217,11 @@ class Uscita : public std::streambuf {
     }
 
     // At a terminal that also shows what is typed, starts a line of its own
-    // where the cursor is not at the start of one.
+    // where the cursor is not at the start of one. (A prompt waiting in the
+    // buffer leaves it inside a line: none ends in a line break.)
     void a_capo_dopo_eco()
     {
-        const bool a_capo = pptr() == pbase() ? a_capo_ : pptr()[-1] == '\n';
-        if (eco_ && !a_capo) {
+        if (eco_ && (pptr() != pbase() || !a_capo_)) {
             (void)scrivi("\n");
         }
     }

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -443,6 +444,28 @@ std::string random_list(std::mt19937& random)
         list.resize(random() % list.size());
     }
     return list;
+}
+
+// The rule for a name of two words, however the input falls into pieces:
+// a line break before the word counts wherever it was read.
+using TwoWordNames = Injected;
+
+TEST_F(TwoWordNames, AreToldInPiecesOfAnySize)
+{
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"Maria Grazia 20 1\n", eta_dopo_nome("Grazia")},
+        {"Ada 30 0 Maria \t  Grazia 20 1", eta_dopo_nome("Grazia")},
+        {"Maria\nGrazia 20 1\n", eta_non_valida("Grazia")},
+        {"Ada 30 0\nMaria\n \r\n  Grazia 20 1", eta_non_valida("Grazia")},
+    };
+    for (const auto& [input, err] : names) {
+        for (const int piece : {1, 2, 3, 5, 8}) {
+            const Result r =
+                run(input, injected(Input::Pipe, {"GUASTO_PEZZI=" + std::to_string(piece)}));
+            EXPECT_EQ(r.err, err) << "in pieces of " << piece << ": " << input;
+            EXPECT_EQ(r.status, 2);
+        }
+    }
 }
 
 class PieceSizes : public InjectedWith<unsigned> {};

@@ -302,6 +302,67 @@ TEST(Interactive, ResultLineAfterCtrlDStartsALine)
     p.ends(on_a_new_line(risultato(1)), 0);
 }
 
+// The program's terminal as standard input and one of standard output and
+// standard error, the other a pipe, as with 2>file or >file at a shell.
+struct HalfTerminal {
+    Terminal t{-2};
+    Pipe pipe = make_pipe();
+    pid_t pid = -1;
+    std::string seen;
+    std::string piped;
+
+    explicit HalfTerminal(bool err_to_pipe)
+    {
+        const int slave = t.open_slave();
+        pid = spawn(err_to_pipe ? Stdio{slave, slave, pipe[1], true}
+                                : Stdio{slave, pipe[1], slave, true});
+        close(slave);
+        close(pipe[1]);
+    }
+    HalfTerminal(const HalfTerminal&) = delete;
+    HalfTerminal(HalfTerminal&&) = delete;
+    HalfTerminal& operator=(const HalfTerminal&) = delete;
+    HalfTerminal& operator=(HalfTerminal&&) = delete;
+    ~HalfTerminal()
+    {
+        close(pipe[0]);
+    }
+};
+
+// With standard error elsewhere, the echo still moves standard output's
+// cursor: the result line after "1" and Ctrl-D twice starts a line.
+TEST(Interactive, EchoSeenByStandardOutputAlone)
+{
+    HalfTerminal h(true);
+    ASSERT_NO_FATAL_FAILURE(await(h.t.master, h.seen, nome));
+    write_all(h.t.master, "Mario 20\n");
+    ASSERT_NO_FATAL_FAILURE(await(h.t.master, h.seen, nome + screen("Mario 20\n") + eta + finito));
+    write_all(h.t.master, "1\x04");
+    ASSERT_NO_FATAL_FAILURE(
+        await(h.t.master, h.seen, nome + screen("Mario 20\n") + eta + finito + "1"));
+    write_all(h.t.master, "\x04");
+    ASSERT_NO_FATAL_FAILURE(await_end(h.t.master, h.seen,
+                                      nome + screen("Mario 20\n") + eta + finito + "1" +
+                                          screen(on_a_new_line(risultato(1)))));
+    ASSERT_NO_FATAL_FAILURE(await_end(h.pipe[0], h.piped, ""));
+    EXPECT_EQ(exit_status(h.pid), 0);
+}
+
+// With standard output elsewhere, the echo moves standard error's cursor:
+// a message after a word ended by Ctrl-D starts a line.
+TEST(Interactive, EchoSeenByStandardErrorAlone)
+{
+    HalfTerminal h(false);
+    ASSERT_NO_FATAL_FAILURE(await(h.pipe[0], h.piped, nome));
+    write_all(h.t.master, "Mario abc\x04");
+    ASSERT_NO_FATAL_FAILURE(await(h.t.master, h.seen, "Mario abc"));
+    write_all(h.t.master, "\x04");
+    ASSERT_NO_FATAL_FAILURE(await_end(
+        h.t.master, h.seen, "Mario abc" + screen(on_a_new_line(eta_dopo_nome("abc")) + terminato)));
+    ASSERT_NO_FATAL_FAILURE(await_end(h.pipe[0], h.piped, nome + eta + eta + risultato(0)));
+    EXPECT_EQ(exit_status(h.pid), 1);
+}
+
 // Where the terminal's echo is not where the prompts left the cursor, each
 // message and the result line still start a line of their own.
 TEST(Interactive, LinesPastedBeforeTheProgramReads)
