@@ -371,6 +371,39 @@ TEST(Dialogue, AgeOfTenMegabytesOfZeros)
     EXPECT_EQ(r.status, 0);
 }
 
+// Numbers longer than a block of input, read from a file and from a pipe:
+// the leading zeros do not count, the sign does, and one dropped after all
+// is shown from its first byte.
+TEST(Dialogue, NumbersLongerThanABlock)
+{
+    const std::string zeros(70000, '0');
+    struct Long {
+        std::string input;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const std::vector<Long> numbers = {
+        {"Mario -" + zeros + "18 1\n", turno + risultato(0), "", 0},
+        {"Mario +" + zeros + "18 " + zeros + "1\n", turno + risultato(1), "", 0},
+        {"Mario " + zeros + "x 1\n", turno + finito + risultato(0), risposta_non_valida("x"), 2},
+        {"Mario\n" + zeros + "12345678901 20 1\n", nome + eta + eta + finito + risultato(1),
+         eta_fuori(std::string(64, '0') + "..."), 2},
+        {"Mario\n-" + zeros + "2147483649 20 1\n", nome + eta + eta + finito + risultato(1),
+         eta_fuori("-" + std::string(63, '0') + "..."), 2},
+    };
+    for (const Long& number : numbers) {
+        for (const Input in : {Input::File, Input::Pipe}) {
+            Options options;
+            options.input = in;
+            const Result r = run(number.input, options);
+            EXPECT_EQ(r.out, number.out) << in;
+            EXPECT_EQ(r.err, number.err) << in;
+            EXPECT_EQ(r.status, number.status) << in;
+        }
+    }
+}
+
 // "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
 // and leaves "x10" as the next name.
 TEST(Dialogue, NumberStopsAtTheFirstCharacterThatCannotContinueIt)
