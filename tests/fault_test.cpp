@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -168,6 +171,66 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" +
                testing::PrintToString(std::get<1>(info.param));
     });
+
+// A TCP connection on loopback: the accepting end, or -1, with the
+// connecting one in `peer`.
+int loopback_connection(int& peer)
+{
+    peer = -1;
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) {
+        return -1;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own cast
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    int accepted = -1;
+    if (bind(listener, generic, size) == 0 && listen(listener, 1) == 0 &&
+        getsockname(listener, generic, &size) == 0 &&
+        (peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) >= 0 &&
+        connect(peer, generic, size) == 0) {
+        accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    close(listener);
+    return accepted;
+}
+
+// The same with no injection: standard input a TCP connection on loopback
+// whose peer resets it while the program waits to see whether the last
+// answer goes on.
+TEST(ReadError, ConnectionResetCutsTheLastAnswer)
+{
+    int peer = -1;
+    const int input = loopback_connection(peer);
+    ASSERT_GE(input, 0);
+
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    const pid_t pid = spawn(Stdio{input, out[1], err[1]});
+    close(input);
+    close(out[1]);
+    close(err[1]);
+    write_all(peer, "Ada 30 1");
+    std::string seen;
+    ASSERT_TRUE(read_until(out[0], seen, turno.size(), 10000));
+    ASSERT_EQ(seen, turno);
+    const linger reset{1, 0};
+    ASSERT_EQ(setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    close(peer);
+
+    Result r;
+    ASSERT_TRUE(read_until(out[0], seen, std::string::npos, 10000));
+    ASSERT_TRUE(read_until(err[0], r.err, std::string::npos, 10000));
+    wait_for(pid, r, 10000);
+    close(out[0]);
+    close(err[0]);
+    EXPECT_EQ(seen, turno + risultato(1));
+    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.status, 1);
+}
 
 // Interrupted and short reads and writes, and a descriptor that is not
 // ready yet, lose nothing and repeat nothing.
