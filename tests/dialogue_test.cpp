@@ -391,6 +391,15 @@ TEST(Dialogue, NumbersLongerThanABlock)
          eta_fuori(std::string(64, '0') + "..."), 2},
         {"Mario\n-" + zeros + "2147483649 20 1\n", nome + eta + eta + finito + risultato(1),
          eta_fuori("-" + std::string(63, '0') + "..."), 2},
+        // A number that fills the buffer exactly: a sign and zeros, or
+        // zeros and the digits that count.
+        {"Mario -" + std::string(65535, '0') + " 1\n", turno + risultato(0), "", 0},
+        {"Mario " + std::string(65534, '0') + "18 1\n", turno + risultato(1), "", 0},
+        // Little of it left once the zeros are let go; and a word after it
+        // shown as itself.
+        {"Mario\n" + std::string(65540, '0') + "12345678901 abc 20 1\n",
+         nome + eta + eta + eta + finito + risultato(1),
+         eta_fuori(std::string(64, '0') + "...") + eta_non_valida("abc"), 2},
     };
     for (const Long& number : numbers) {
         for (const Input in : {Input::File, Input::Pipe}) {
