@@ -373,7 +373,8 @@ TEST(Dialogue, AgeOfTenMegabytesOfZeros)
 
 // Numbers longer than a block of input, read from a file and from a pipe:
 // the leading zeros do not count, the sign does, and one dropped after all
-// is shown from its first byte.
+// is shown from its first byte. (Each input starts as a std::string: GCC 12
+// sees a false overlap in a literal + a temporary at C++23.)
 TEST(Dialogue, NumbersLongerThanABlock)
 {
     const std::string zeros(70000, '0');
@@ -384,20 +385,22 @@ TEST(Dialogue, NumbersLongerThanABlock)
         int status;
     };
     const std::vector<Long> numbers = {
-        {"Mario -" + zeros + "18 1\n", turno + risultato(0), "", 0},
-        {"Mario +" + zeros + "18 " + zeros + "1\n", turno + risultato(1), "", 0},
-        {"Mario " + zeros + "x 1\n", turno + finito + risultato(0), risposta_non_valida("x"), 2},
-        {"Mario\n" + zeros + "12345678901 20 1\n", nome + eta + eta + finito + risultato(1),
-         eta_fuori(std::string(64, '0') + "..."), 2},
-        {"Mario\n-" + zeros + "2147483649 20 1\n", nome + eta + eta + finito + risultato(1),
-         eta_fuori("-" + std::string(63, '0') + "..."), 2},
+        {std::string("Mario -") + zeros + "18 1\n", turno + risultato(0), "", 0},
+        {std::string("Mario +") + zeros + "18 " + zeros + "1\n", turno + risultato(1), "", 0},
+        {std::string("Mario ") + zeros + "x 1\n", turno + finito + risultato(0),
+         risposta_non_valida("x"), 2},
+        {std::string("Mario\n") + zeros + "12345678901 20 1\n",
+         nome + eta + eta + finito + risultato(1), eta_fuori(std::string(64, '0') + "..."), 2},
+        {std::string("Mario\n-") + zeros + "2147483649 20 1\n",
+         nome + eta + eta + finito + risultato(1),
+         eta_fuori(std::string("-").append(63, '0') + "..."), 2},
         // A number that fills the buffer exactly: a sign and zeros, or
         // zeros and the digits that count.
-        {"Mario -" + std::string(65535, '0') + " 1\n", turno + risultato(0), "", 0},
-        {"Mario " + std::string(65534, '0') + "18 1\n", turno + risultato(1), "", 0},
+        {std::string("Mario -") + std::string(65535, '0') + " 1\n", turno + risultato(0), "", 0},
+        {std::string("Mario ") + std::string(65534, '0') + "18 1\n", turno + risultato(1), "", 0},
         // Little of it left once the zeros are let go; and a word after it
         // shown as itself.
-        {"Mario\n" + std::string(65540, '0') + "12345678901 abc 20 1\n",
+        {std::string("Mario\n") + std::string(65540, '0') + "12345678901 abc 20 1\n",
          nome + eta + eta + eta + finito + risultato(1),
          eta_fuori(std::string(64, '0') + "...") + eta_non_valida("abc"), 2},
     };
