@@ -112,18 +112,31 @@ bool attendi(int fd, bool scrittura)
 #endif
 }
 
+// Whether `fd` is a terminal (a console, on Windows).
+bool terminale(int fd)
+{
+#ifdef _WIN32
+    return _isatty(fd) != 0;
+#else
+    return isatty(fd) == 1;
+#endif
+}
+
 // Whether `a` and `b` are one terminal, where a person sees both. A
 // terminal opened as /dev/tty has a device number of its own, so two
 // descriptors that both lead to the process's controlling terminal are one
 // too. A Windows process has one console.
 bool stesso_terminale(int a, int b)
 {
+    if (!terminale(a) || !terminale(b)) {
+        return false;
+    }
 #ifdef _WIN32
-    return _isatty(a) != 0 && _isatty(b) != 0;
+    return true;
 #else
     struct stat sa {};
     struct stat sb {};
-    if (isatty(a) != 1 || isatty(b) != 1 || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) {
+    if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) {
         return false;
     }
     const pid_t sessione = tcgetsid(a);
@@ -181,7 +194,7 @@ class Uscita : public std::streambuf {
     Uscita(int fd, char* buffer, Uscita* legata = nullptr)
         : fd_(fd), legata_(legata),
           schermo_(legata != nullptr && stesso_terminale(fd, legata->fd_) ? legata : this),
-          terminale_(stesso_terminale(fd, fd)), buffer_(buffer)
+          terminale_(terminale(fd)), buffer_(buffer)
     {
         setp(buffer_, buffer_ + blocco);
     }
@@ -387,10 +400,13 @@ class Ingresso : public std::streambuf {
         if (gptr() < egptr()) {
             return traits_type::to_int_type(*gptr());
         }
+        if (finita_) {
+            return traits_type::eof();
+        }
         // Whether the echo of what the read brings comes before the prompts
         // that are about to be written, or after them.
         const bool eco_prima = eco_ != nullptr && (!fa_eco(fd_) || gia_digitato(fd_));
-        if (finita_ || (attende_ ? legata_.pubsync() != 0 : legata_.fallita())) {
+        if (attende_ ? legata_.pubsync() != 0 : legata_.fallita()) {
             finita_ = true;
             return traits_type::eof();
         }
