@@ -48,6 +48,10 @@ namespace {
 
 constexpr std::size_t blocco = std::size_t{64} << 10U;
 
+// The input's data ends in a NUL, and this many bytes from any place up to
+// it can be loaded: a scan looks ahead in blocks without counting.
+constexpr std::size_t coda = 16;
+
 // A name is never printed or compared: its first few KiB are all that is
 // kept, so that no word, however long, can exhaust memory.
 constexpr std::size_t tetto_nome = std::size_t{4} << 10U;
@@ -454,7 +458,7 @@ class Ingresso : public std::streambuf {
 // NOLINTBEGIN(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
 std::array<char, blocco> buffer_out;
 std::array<char, blocco> buffer_err;
-std::array<char, blocco + 8> buffer_in; // the NUL, and the rest of a last 8-byte load
+std::array<char, blocco + coda> buffer_in;
 Uscita out(1, buffer_out.data());
 Uscita err(2, buffer_err.data(), &out);
 Ingresso in(0, out, err, buffer_in.data());
@@ -487,30 +491,41 @@ SEMPRE_INLINE const char* dopo_spazi(const char* p)
     return p;
 }
 
+#if defined(__SSE2__)
+#include "basso_sse2.inc"
+#else
+// The first byte at or after `p` that is below 0x21 (a blank, a control or
+// a NUL), eight bytes at a time while none of them is one. In the first
+// eight that hold one, the lowest flag is its own (a borrow moves only to
+// later bytes).
+SEMPRE_INLINE const char* primo_basso(const char* p)
+{
+    constexpr std::uint64_t uni = 0x0101010101010101U;
+    std::uint64_t otto = 0;
+    std::memcpy(&otto, p, sizeof otto);
+    std::uint64_t bassi = 0;
+    while ((bassi = (otto - 0x21 * uni) & ~otto & (0x80 * uni)) == 0) {
+        p += sizeof otto;
+        std::memcpy(&otto, p, sizeof otto);
+    }
+    // Its place at once where the first byte is known to load lowest.
+#if (defined(__GNUC__) || defined(__clang__)) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return p + __builtin_ctzll(bassi) / 8;
+#else
+    while (static_cast<unsigned char>(*p) > ' ') {
+        ++p;
+    }
+    return p;
+#endif
+}
+#endif
+
 // Where the word at `p` ends: at the first blank, or at `limite`, the end
 // of the data.
 SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
 {
     for (;;) {
-        // Eight bytes at a time while none of them is a blank, a control or
-        // a NUL (none below 0x21). In the first eight that hold one, the
-        // lowest flag is its own (a borrow moves only to later bytes).
-        constexpr std::uint64_t uni = 0x0101010101010101U;
-        std::uint64_t otto = 0;
-        std::memcpy(&otto, p, sizeof otto);
-        std::uint64_t bassi = 0;
-        while ((bassi = (otto - 0x21 * uni) & ~otto & (0x80 * uni)) == 0) {
-            p += sizeof otto;
-            std::memcpy(&otto, p, sizeof otto);
-        }
-        // Its place at once where the first byte is known to load lowest.
-#if (defined(__GNUC__) || defined(__clang__)) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        p += __builtin_ctzll(bassi) / 8;
-#else
-        while (static_cast<unsigned char>(*p) > ' ') {
-            ++p;
-        }
-#endif
+        p = primo_basso(p);
         if (spazio(*p) || p == limite) {
             return p;
         }
@@ -694,13 +709,16 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         t = tieni(t, fine_parola);
         a = fine_parola(t.p, t.fine);
     }
-    // Its length set only where it changes, then a copy: cheaper than
-    // assign(), which must allow for a source inside the string itself.
+    // Of the same length as the last, it is only copied. Else a short one
+    // is taken as `coda` bytes and cut: the same work whatever its length,
+    // with no branch that a list of names of every length would mispredict.
     const std::size_t n = std::min(static_cast<std::size_t>(a - t.p), tetto_nome);
-    if (nome.size() != n) {
-        nome.resize(n);
+    if (n == nome.size()) {
+        copia(nome.data(), t.p, n);
+    } else {
+        nome.assign(t.p, std::max(n, coda));
+        nome.erase(n);
     }
-    copia(nome.data(), t.p, n);
     if (a == t.fine && !in.finita()) {
         std::uint64_t resto = 0;
         t = salta_parola(resto);
