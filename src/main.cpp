@@ -52,6 +52,12 @@ constexpr std::size_t blocco = std::size_t{64} << 10U;
 // it can be loaded: a scan looks ahead in blocks without counting.
 constexpr std::size_t coda = 16;
 
+// A name up to this long is copied as this many bytes. It fits in the
+// string object itself in libstdc++ (15) and libc++ (22), so that a short
+// name never allocates.
+constexpr std::size_t corto = 15;
+static_assert(corto <= coda, "a short name is loaded past its end");
+
 // A name is never printed or compared: its first few KiB are all that is
 // kept, so that no word, however long, can exhaust memory.
 constexpr std::size_t tetto_nome = std::size_t{4} << 10U;
@@ -710,13 +716,13 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         a = fine_parola(t.p, t.fine);
     }
     // Of the same length as the last, it is only copied. Else a short one
-    // is taken as `coda` bytes and cut: the same work whatever its length,
+    // is taken as `corto` bytes and cut: the same work whatever its length,
     // with no branch that a list of names of every length would mispredict.
     const std::size_t n = std::min(static_cast<std::size_t>(a - t.p), tetto_nome);
     if (n == nome.size()) {
         copia(nome.data(), t.p, n);
     } else {
-        nome.assign(t.p, std::max(n, coda));
+        nome.assign(t.p, std::max(n, corto));
         nome.erase(n);
     }
     if (a == t.fine && !in.finita()) {
