@@ -723,7 +723,8 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         copia(nome.data(), t.p, n);
     } else {
         nome.assign(t.p, std::max(n, corto));
-        nome.erase(n);
+        // Up to the end by iterators: no position to check, nothing to throw.
+        nome.erase(nome.begin() + static_cast<std::ptrdiff_t>(n), nome.end());
     }
     if (a == t.fine && !in.finita()) {
         std::uint64_t resto = 0;
@@ -964,18 +965,19 @@ void mostra(const Scarto& parola)
         static_cast<std::size_t>(std::min<std::uint64_t>(parola.lunghezza, mostrati));
     std::size_t i = 0;
     while (i < limite) {
-        const char c = testa[i];
+        const std::string_view resto(testa.data() + i, testa.size() - i); // i < limite
+        const char c = resto.front();
         if (c >= ' ' && c <= '~') {
             if (c == '"' || c == '\\') {
                 err.sputc('\\');
             }
             err.sputc(c);
             ++i;
-        } else if (char32_t carattere = 0; const std::size_t n = utf8(testa.substr(i), carattere)) {
+        } else if (char32_t carattere = 0; const std::size_t n = utf8(resto, carattere)) {
             if (i + n > limite) {
                 break; // a character cut at the limit
             }
-            mostra_carattere(carattere, testa.substr(i, n), i == 0);
+            mostra_carattere(carattere, resto.substr(0, n), i == 0);
             i += n;
         } else {
             esadecimale("\\x", static_cast<unsigned char>(c), 2);
@@ -1017,8 +1019,10 @@ int main()
     } while (!finito);
 
     if (!finito && !out.fallita()) {
-        avvisa(in.fallita() ? "maggiorenni: errore di lettura dallo standard input\n"
-                            : "maggiorenni: input terminato prima della fine dell'elenco\n");
+        // Views both, so that neither length is counted at run time.
+        avvisa(in.fallita()
+                   ? std::string_view("maggiorenni: errore di lettura dallo standard input\n")
+                   : "maggiorenni: input terminato prima della fine dell'elenco\n");
     }
     std::array<char, 24> cifre{};
     const char* fine_cifre = std::to_chars(cifre.data(), cifre.data() + cifre.size(), conta).ptr;
