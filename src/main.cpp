@@ -55,8 +55,8 @@ constexpr std::size_t coda = 16;
 // A name up to this long is copied as this many bytes. It fits in the
 // string object itself in libstdc++ (15) and libc++ (22), so that a short
 // name never allocates.
-constexpr std::size_t corto = 15;
-static_assert(corto <= coda, "a short name is loaded past its end");
+constexpr std::size_t nome_corto = 15;
+static_assert(nome_corto <= coda, "a short name is loaded past its end");
 
 // A name is never printed or compared: its first few KiB are all that is
 // kept, so that no word, however long, can exhaust memory.
@@ -716,13 +716,13 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         a = fine_parola(t.p, t.fine);
     }
     // Of the same length as the last, it is only copied. Else a short one
-    // is taken as `corto` bytes and cut: the same work whatever its length,
+    // is taken as `nome_corto` bytes and cut: the same work whatever its length,
     // with no branch that a list of names of every length would mispredict.
     const std::size_t n = std::min(static_cast<std::size_t>(a - t.p), tetto_nome);
     if (n == nome.size()) {
         copia(nome.data(), t.p, n);
     } else {
-        nome.assign(t.p, std::max(n, corto));
+        nome.assign(t.p, std::max(n, nome_corto));
         // Up to the end by iterators: no position to check, nothing to throw.
         nome.erase(nome.begin() + static_cast<std::ptrdiff_t>(n), nome.end());
     }
