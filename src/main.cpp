@@ -716,8 +716,9 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         a = fine_parola(t.p, t.fine);
     }
     // Of the same length as the last, it is only copied. Else a short one
-    // is taken as `nome_corto` bytes and cut: the same work whatever its length,
-    // with no branch that a list of names of every length would mispredict.
+    // is taken as `nome_corto` bytes and cut: the same work whatever its
+    // length, with no branch that a list of names of every length would
+    // mispredict.
     const std::size_t n = std::min(static_cast<std::size_t>(a - t.p), tetto_nome);
     if (n == nome.size()) {
         copia(nome.data(), t.p, n);
