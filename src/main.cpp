@@ -52,9 +52,9 @@ constexpr std::size_t blocco = std::size_t{64} << 10U;
 // it can be loaded: a scan looks ahead in blocks without counting.
 constexpr std::size_t coda = 16;
 
-// A name up to this long is copied as this many bytes. It fits in the
-// string object itself in libstdc++ (15) and libc++ (22), so that a short
-// name never allocates.
+// A name up to this long, of a new length, is copied as this many bytes,
+// then cut. That fits in the string object itself in libstdc++ (15) and
+// in 64-bit libc++ (22), so that a short name never allocates.
 constexpr std::size_t nome_corto = 15;
 static_assert(nome_corto <= coda, "a short name is loaded past its end");
 
