@@ -860,9 +860,13 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
             t.p = a;
             return true;
         }
-        if (!scarta(d, esito, t, a, dopo_nome)) {
+        // Dropped on a copy: the cursor's own address, handed to a call
+        // that is not inlined, would keep it in memory for the whole loop.
+        Testo dopo = t;
+        if (!scarta(d, esito, dopo, a, dopo_nome)) {
             return false;
         }
+        t = dopo;
         scartata = true;
         dopo_nome = 0;
     }
