@@ -760,7 +760,10 @@ SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
         return false;
     }
     t.p = dopo_spazi(t.p);
-    if (t.p == t.fine && !in.finita()) {
+    if (t.p != t.fine) {
+        return true;
+    }
+    if (!in.finita()) {
         t = altri_spazi();
     }
     return t.p != t.fine;
