@@ -219,6 +219,12 @@ class Uscita : public std::streambuf {
         return fallita_;
     }
 
+    // The errno of the failed write, or 0 where a write moved nothing.
+    [[nodiscard]] int errore() const
+    {
+        return errore_;
+    }
+
     // Puts `testo` in the buffer; a prompt costs a copy, not a call. False
     // when the buffer was full and writing it out failed, now or before.
     SEMPRE_INLINE bool scrivi(std::string_view testo)
@@ -293,8 +299,11 @@ class Uscita : public std::streambuf {
             if (n > 0) {
                 schermo_->a_capo_ = testo[static_cast<std::size_t>(n) - 1] == '\n';
                 testo.remove_prefix(static_cast<std::size_t>(n));
-            } else if (n == 0 || (errno != EINTR && !attendi(fd_, true))) {
+            } else if (n == 0) {
                 fallita_ = true;
+            } else if (const int e = errno; e != EINTR && !attendi(fd_, true)) {
+                fallita_ = true;
+                errore_ = e; // not the wait's own
             }
         }
     }
@@ -304,6 +313,7 @@ class Uscita : public std::streambuf {
     Uscita* schermo_; // whose cursor this output moves
     bool terminale_;
     bool fallita_ = false;
+    int errore_ = 0;
     bool a_capo_ = true;
     bool eco_ = false;
     char* buffer_;
@@ -347,6 +357,12 @@ class Ingresso : public std::streambuf {
     [[nodiscard]] bool fallita() const
     {
         return fallita_;
+    }
+
+    // The errno of the failed read.
+    [[nodiscard]] int errore() const
+    {
+        return errore_;
     }
 
     // No more data will come: the input has ended, or cannot be read.
@@ -432,10 +448,12 @@ class Ingresso : public std::streambuf {
                 }
                 return traits_type::to_int_type(*gptr());
             }
-            if (n < 0 && (errno == EINTR || attendi(fd_, false))) {
+            const int e = errno;
+            if (n < 0 && (e == EINTR || attendi(fd_, false))) {
                 continue;
             }
             fallita_ = n < 0;
+            errore_ = fallita_ ? e : 0; // not the wait's own
             finita_ = true;
             return traits_type::eof();
         }
@@ -453,6 +471,7 @@ class Ingresso : public std::streambuf {
     bool attende_;          // a read can wait for a person
     bool finita_ = false;
     bool fallita_ = false;
+    int errore_ = 0;
     std::uint64_t letti_ = 0;  // bytes of input before the buffer
     std::uint64_t a_capo_ = 0; // and after its last line break
     char* buffer_;
@@ -668,13 +687,15 @@ DI_RADO Testo numero_intero(Testo t)
 }
 
 // Goes past the rest of a word that fills the buffer; the data then starts
-// at its end, and the length of the rest is added to `lunghezza`.
-DI_RADO Testo salta_parola(std::uint64_t& lunghezza)
+// at its end, the length of the rest is added to `lunghezza`, and `cifre`
+// notes whether the rest holds a digit.
+DI_RADO Testo salta_parola(std::uint64_t& lunghezza, bool& cifre)
 {
     for (;;) {
         const Testo t = in.riempi({});
         const char* a = fine_parola(t.p, t.fine);
         lunghezza += static_cast<std::uint64_t>(a - t.p);
+        cifre = cifre || std::any_of(t.p, a, cifra);
         if (a != t.fine || t.p == t.fine) {
             return {a, t.fine};
         }
@@ -729,7 +750,8 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
     }
     if (a == t.fine && !in.finita()) {
         std::uint64_t resto = 0;
-        t = salta_parola(resto);
+        bool cifre = false;
+        t = salta_parola(resto, cifre);
         a = t.p;
     }
     t.p = a;
@@ -770,25 +792,42 @@ SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
 }
 
 // What a question asks for, and how its messages begin and end for a word
-// that is not a whole number, or not one in 32 bits.
+// that is not a whole number, or not one in 32 bits; and the word that is
+// read just before it.
+enum class Prima { nome, eta };
+
 struct Domanda {
     std::string_view testo;
     std::string_view non_intero;
     std::string_view fuori;
     std::string_view scrivere;       // what to type instead of a word
     std::string_view scrivere_fuori; // what to type instead of a number
+    Prima prima;
 };
 
-constexpr Domanda domanda_eta = {
-    "Eta': ", "maggiorenni: eta' non valida \"", "maggiorenni: eta' fuori intervallo \"",
-    "\": inserire un numero intero\n", "\": inserire un numero da -2147483648 a 2147483647\n"};
-constexpr Domanda domanda_fine = {
-    "Elenco finito: 0=no, 1 = si ? ", "maggiorenni: risposta non valida \"",
-    "maggiorenni: risposta fuori intervallo \"", "\": inserire 0 per continuare o 1 per finire\n",
-    "\": inserire 0 per continuare o 1 per finire\n"};
+constexpr Domanda domanda_eta = {"Eta': ",
+                                 "maggiorenni: eta' non valida \"",
+                                 "maggiorenni: eta' fuori intervallo \"",
+                                 "\": inserire un numero intero",
+                                 "\": inserire un numero tra -2147483648 e 2147483647",
+                                 Prima::nome};
+constexpr Domanda domanda_fine = {"Elenco finito: 0=no, 1 = si ? ",
+                                  "maggiorenni: risposta non valida \"",
+                                  "maggiorenni: risposta fuori intervallo \"",
+                                  "\": inserire 0 per continuare o 1 per finire",
+                                  "\": inserire 0 per continuare o 1 per finire",
+                                  Prima::eta};
 // For the age's first word where it stood on the name's line.
 constexpr std::string_view scrivere_nome =
-    "\": inserire un numero intero (il nome deve essere una sola parola)\n";
+    "\": inserire un numero intero (il nome deve essere di una sola parola)";
+
+// Puts the decimal digits of `valore` in standard error's buffer.
+void scrivi_numero(std::int64_t valore)
+{
+    std::array<char, 24> cifre{};
+    const char* fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), valore).ptr;
+    (void)err.scrivi(std::string_view(cifre.data(), static_cast<std::size_t>(fine - cifre.data())));
+}
 
 void avvisa(std::string_view testo)
 {
@@ -800,18 +839,23 @@ void mostra(const Scarto& parola);
 
 // Drops the word at `t.p`, which is not a whole number and whose number
 // part ends at `a`, with its message. False when a read error cuts it, or
-// standard output has failed.
-// `dopo_nome`: where the name ended, for the first word read for the age.
-// Where that word stood on the name's line and holds no digit, it is most
-// likely the second word of a name, and the message says so.
-DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a,
-                    std::uint64_t dopo_nome)
+// standard output has failed, when no message is written.
+// `dopo`: where the word before it ended, for the first word read for a
+// question. Where the age's first word stood on the name's line and holds
+// no digit, it is most likely the second word of a name; where the
+// answer's stands right after the age, with no blank between, it is most
+// likely a typo inside the age, `eta`, which was taken as its digits. The
+// message says so.
+DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std::uint64_t dopo,
+                    int eta)
 {
+    const std::uint64_t inizio = in.posizione(t.p) - scarto.tolti;
+    const bool attaccata = dopo != 0 && d.prima == Prima::eta && inizio == dopo;
     // A line break among the blanks before it, at hand or let go.
     const auto a_mano =
-        std::min(in.posizione(t.p) - dopo_nome, static_cast<std::uint64_t>(t.p - in.inizio()));
+        std::min(in.posizione(t.p) - dopo, static_cast<std::uint64_t>(t.p - in.inizio()));
     const bool a_capo =
-        in.dopo_a_capo() > dopo_nome ||
+        in.dopo_a_capo() > dopo ||
         std::memchr(t.p - a_mano, '\n', static_cast<std::size_t>(a_mano)) != nullptr;
     a = fine_parola(a, t.fine);
     if (a == t.fine && !in.finita()) {
@@ -819,32 +863,40 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a,
         a = fine_parola(t.p, t.fine);
     }
     annota(t.p, a);
-    const char* const testa = scarto.testa.data();
-    const auto annotati =
-        static_cast<std::size_t>(std::min<std::uint64_t>(scarto.lunghezza, scarto.testa.size()));
-    const bool stessa_riga = dopo_nome != 0 && !a_capo && esito == Numero::non_intero &&
-                             std::none_of(testa, testa + annotati, cifra);
+    // Of the whole word, not only of the bytes kept for the message.
+    bool cifre = std::any_of(t.p, a, cifra);
     if (a == t.fine && !in.finita()) {
-        t = salta_parola(scarto.lunghezza);
+        t = salta_parola(scarto.lunghezza, cifre);
         a = t.p;
     }
+    const bool stessa_riga =
+        dopo != 0 && d.prima == Prima::nome && !a_capo && esito == Numero::non_intero && !cifre;
     scarto.tolti = 0;
     t.p = a;
-    if (a == t.fine && in.fallita()) {
+    // A message follows the questions before it, which must be out first.
+    if ((a == t.fine && in.fallita()) || out.pubsync() != 0) {
         return false;
     }
     (void)err.scrivi(esito == Numero::fuori ? d.fuori : d.non_intero);
     mostra(scarto);
-    avvisa(esito == Numero::fuori ? d.scrivere_fuori : stessa_riga ? scrivere_nome : d.scrivere);
+    (void)err.scrivi(esito == Numero::fuori ? d.scrivere_fuori
+                     : stessa_riga          ? scrivere_nome
+                                            : d.scrivere);
+    if (attaccata) {
+        (void)err.scrivi(" (eta' letta: ");
+        scrivi_numero(eta);
+        (void)err.scrivi(")");
+    }
+    avvisa("\n");
     return !out.fallita();
 }
 
 // Asks `d` until a whole number is typed, and tells whether one was. A word
 // that is not one is dropped with a message, noted in `scartata`, and the
-// question asked again. `dopo_nome`: where the name ended, when `d` asks
-// for the age.
+// question asked again. `dopo`: where the word before the question ended;
+// `eta`, the age, when `d` asks for the answer.
 SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, Testo& t,
-                                std::uint64_t dopo_nome = 0)
+                                std::uint64_t dopo, int eta = 0)
 {
     for (;;) {
         if (!chiedi(d.testo, t)) {
@@ -865,13 +917,13 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         }
         // Dropped on a copy: the cursor's own address, handed to a call
         // that is not inlined, would keep it in memory for the whole loop.
-        Testo dopo = t;
-        if (!scarta(d, esito, dopo, a, dopo_nome)) {
+        Testo dopo_scarto = t;
+        if (!scarta(d, esito, dopo_scarto, a, dopo, eta)) {
             return false;
         }
-        t = dopo;
+        t = dopo_scarto;
         scartata = true;
-        dopo_nome = 0;
+        dopo = 0;
     }
 }
 
@@ -996,6 +1048,65 @@ void mostra(const Scarto& parola)
         (void)err.scrivi("...");
     }
 }
+
+// What a failed read or write met, in the program's own words: the C
+// library's are English in the C locale, and the program writes the same
+// bytes whatever the locale. Empty for an error of no word of its own.
+std::string_view causa(int errore)
+{
+    switch (errore) {
+    case EIO:
+        return "errore di input/output";
+    case EISDIR:
+        return "e' una directory";
+    case EBADF:
+        return "descrittore di file non valido";
+    case EINVAL:
+        return "argomento non valido";
+    case ENXIO:
+        return "dispositivo o indirizzo inesistente";
+    case ECONNRESET:
+        return "connessione interrotta dall'altra parte";
+    case ETIMEDOUT:
+        return "tempo di attesa scaduto";
+    case ENOSPC:
+        return "spazio esaurito sul dispositivo";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "quota del disco superata";
+#endif
+    case EFBIG:
+        return "file troppo grande";
+    case EPIPE:
+        return "pipe chiusa dal lettore";
+    case EROFS:
+        return "file system in sola lettura";
+    case EACCES:
+        return "permesso negato";
+    case EAGAIN:
+        return "risorsa temporaneamente non disponibile";
+    default:
+        return {};
+    }
+}
+
+// Writes the message `testo` for a failed read or write, with what it met:
+// `errore`, its errno, or 0 where the call moved nothing and said no more.
+void avvisa_guasto(std::string_view testo, int errore)
+{
+    (void)err.scrivi(testo);
+    if (errore != 0) {
+        const std::string_view detto = causa(errore);
+        if (detto.empty()) {
+            (void)err.scrivi(": errore ");
+            scrivi_numero(errore);
+        } else {
+            (void)err.scrivi(": ");
+            (void)err.scrivi(detto);
+        }
+    }
+    avvisa("\n");
+}
 } // namespace
 
 int main()
@@ -1020,17 +1131,20 @@ int main()
             ++conta;
         }
 
-        if (!leggi_intero(domanda_fine, risp, scartata, t)) {
+        if (!leggi_intero(domanda_fine, risp, scartata, t, in.posizione(t.p), eta)) {
             break;
         }
         finito = risp != 0;
     } while (!finito);
 
-    if (!finito && !out.fallita()) {
-        // Views both, so that neither length is counted at run time.
-        avvisa(in.fallita()
-                   ? std::string_view("maggiorenni: errore di lettura dallo standard input\n")
-                   : "maggiorenni: input terminato prima della fine dell'elenco\n");
+    // The questions asked are out before the message, which is not written
+    // once they could not be.
+    if (!finito && out.pubsync() == 0) {
+        if (in.fallita()) {
+            avvisa_guasto("maggiorenni: errore di lettura dallo standard input", in.errore());
+        } else {
+            avvisa("maggiorenni: input terminato prima della fine dell'elenco\n");
+        }
     }
     std::array<char, 24> cifre{};
     const char* fine_cifre = std::to_chars(cifre.data(), cifre.data() + cifre.size(), conta).ptr;
@@ -1039,8 +1153,12 @@ int main()
     (void)out.scrivi(
         std::string_view(cifre.data(), static_cast<std::size_t>(fine_cifre - cifre.data())));
     (void)out.scrivi("\n");
-    if (out.pubsync() != 0 || !chiudi(out.fd())) {
-        avvisa("maggiorenni: errore di scrittura sullo standard output\n");
+    if (out.pubsync() != 0) {
+        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output", out.errore());
+        return 1;
+    }
+    if (!chiudi(out.fd())) {
+        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output", errno);
         return 1;
     }
     if (!finito) {

@@ -53,7 +53,7 @@ const std::vector<Case> cases = {
     // A word that is not a number is dropped and the question asked again.
     // The list is finished, but not as typed: status 2.
     {"letters_after_the_age", "Mario 20anni 1\n", turno + finito + risultato(1),
-     risposta_non_valida("anni"), 2},
+     risposta_dopo_eta("anni", 20), 2},
     {"two_word_name", "Mario Rossi 20 1\n", nome + eta + eta + finito + risultato(1),
      eta_dopo_nome("Rossi"), 2},
     {"two_word_name_on_two_lines", "Mario\nRossi 20 1\n", nome + eta + eta + finito + risultato(1),
@@ -68,19 +68,19 @@ const std::vector<Case> cases = {
     {"count_kept_across_a_bad_word", "Ada 20 0 Bea abc 30 1",
      turno + nome + eta + eta + finito + risultato(2), eta_dopo_nome("abc"), 2},
     {"mistyped_age_with_digits_is_no_name", "Mario 2O 1\n", turno + finito + risultato(0),
-     risposta_non_valida("O"), 2},
+     risposta_dopo_eta("O", 2), 2},
     {"first_word_with_a_digit_is_no_name", "Mario x20 20 1\n",
      nome + eta + eta + finito + risultato(1), eta_non_valida("x20"), 2},
     {"minus_then_digits_is_the_answer", "Mario 20-1", turno + risultato(1), "", 0},
     // A number ends at the first byte that is not a digit, even a control
     // or the byte next to a digit or a blank.
     {"backspace_after_the_age", "Mario 20\b 1", turno + finito + risultato(1),
-     risposta_non_valida("\\x08"), 2},
+     risposta_dopo_eta("\\x08", 20), 2},
     {"shift_out_after_the_age", "Mario 20\x0e 1", turno + finito + risultato(1),
-     risposta_non_valida("\\x0e"), 2},
-    {"slash_after_the_age", "Mario 2/ 1", turno + finito + risultato(0), risposta_non_valida("/"),
+     risposta_dopo_eta("\\x0e", 20), 2},
+    {"slash_after_the_age", "Mario 2/ 1", turno + finito + risultato(0), risposta_dopo_eta("/", 2),
      2},
-    {"colon_after_the_age", "Mario 1: 1", turno + finito + risultato(0), risposta_non_valida(":"),
+    {"colon_after_the_age", "Mario 1: 1", turno + finito + risultato(0), risposta_dopo_eta(":", 1),
      2},
 
     // The input ends before the list is finished.
@@ -362,6 +362,40 @@ TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
     }
 }
 
+// The hints of a message where a block of input ends inside the words they
+// speak of, from a file, and wherever the pipe's writes fall.
+TEST(Dialogue, HintsAcrossTheEdgeOfABlock)
+{
+    const std::string x(70000, 'x');
+    const std::string name(65534, 'n');
+    struct Hint {
+        std::string input;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Hint> hints = {
+        // The age's digit the last byte of a block, the typo the first of
+        // the next; and the other way round, a blank at the edge.
+        {name + " 2O 1\n", turno + finito + risultato(0), risposta_dopo_eta("O", 2)},
+        {name.substr(1) + " 2 O 1\n", turno + finito + risultato(0), risposta_non_valida("O")},
+        // A word longer than a block, with a digit only at its end.
+        {"a " + x + " 20 1\n", nome + eta + eta + finito + risultato(1),
+         eta_dopo_nome(x.substr(0, 64) + "...")},
+        {"a " + x + "5 20 1\n", nome + eta + eta + finito + risultato(1),
+         eta_non_valida(x.substr(0, 64) + "...")},
+    };
+    for (const Hint& hint : hints) {
+        for (const Input in : {Input::File, Input::Pipe}) {
+            Options options;
+            options.input = in;
+            const Result r = run(hint.input, options);
+            EXPECT_EQ(r.out, hint.out) << in;
+            EXPECT_EQ(r.err, hint.err) << in;
+            EXPECT_EQ(r.status, 2) << in;
+        }
+    }
+}
+
 // Leading zeros make a number as long as one likes.
 TEST(Dialogue, AgeOfTenMegabytesOfZeros)
 {
@@ -388,7 +422,7 @@ TEST(Dialogue, NumbersLongerThanABlock)
         {std::string("Mario -") + zeros + "18 1\n", turno + risultato(0), "", 0},
         {std::string("Mario +") + zeros + "18 " + zeros + "1\n", turno + risultato(1), "", 0},
         {std::string("Mario ") + zeros + "x 1\n", turno + finito + risultato(0),
-         risposta_non_valida("x"), 2},
+         risposta_dopo_eta("x", 0), 2},
         {std::string("Mario\n") + zeros + "12345678901 20 1\n",
          nome + eta + eta + finito + risultato(1), eta_fuori(std::string(64, '0') + "..."), 2},
         {std::string("Mario\n-") + zeros + "2147483649 20 1\n",
@@ -422,7 +456,7 @@ TEST(Dialogue, NumberStopsAtTheFirstCharacterThatCannotContinueIt)
 {
     const Result r = run("Mario 17.9 0x10 20 1\n");
     EXPECT_EQ(r.out, turno + finito + turno + risultato(1));
-    EXPECT_EQ(r.err, risposta_non_valida(".9"));
+    EXPECT_EQ(r.err, risposta_dopo_eta(".9", 17));
     EXPECT_EQ(r.status, 2);
 }
 

@@ -89,6 +89,7 @@ struct ReadFault {
     const char* name;
     int error;
     std::size_t bytes;
+    std::string cause;
 };
 
 void PrintTo(const ReadFault& fault, std::ostream* os)
@@ -108,16 +109,17 @@ TEST_P(ReadFaults, EndWithTheCountSoFar)
                                           std::to_string(fault.bytes)}));
     EXPECT_TRUE(r.out == turns(read) + nome + risultato(adults(read)))
         << r.out.size() << " bytes, ending: " << r.out.substr(r.out.size() - 60);
-    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.err, lettura(fault.cause));
     EXPECT_EQ(r.status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReadFaults,
-    testing::Combine(testing::Values(ReadFault{"eio_at_once", EIO, 0},
-                                     ReadFault{"eio_after_3_persons", EIO, 3 * line_bytes},
-                                     ReadFault{"eio_after_3_blocks", EIO, 3 * block},
-                                     ReadFault{"einval_after_1_block", EINVAL, block}),
+    testing::Combine(testing::Values(ReadFault{"eio_at_once", EIO, 0, eio},
+                                     ReadFault{"eio_after_3_persons", EIO, 3 * line_bytes, eio},
+                                     ReadFault{"eio_after_3_blocks", EIO, 3 * block, eio},
+                                     ReadFault{"einval_after_1_block", EINVAL, block,
+                                               "argomento non valido"}),
                      testing::Values(Input::Pipe, Input::File)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +
@@ -148,7 +150,7 @@ TEST_P(CutByAReadError, IsNotTaken)
         run(cut.input, injected(std::get<1>(GetParam()), {"GUASTO_LETTURA=" + std::to_string(EIO) +
                                                           ":" + std::to_string(cut.bytes)}));
     EXPECT_EQ(r.out, cut.out);
-    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.err, lettura(eio));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -228,7 +230,7 @@ TEST(ReadError, ConnectionResetCutsTheLastAnswer)
     close(out[0]);
     close(err[0]);
     EXPECT_EQ(seen, turno + risultato(1));
-    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.err, lettura("connessione interrotta dall'altra parte"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -289,7 +291,7 @@ TEST_P(WriteFaults, StopTheDialogue)
         run(persons(count, true), injected(input, {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) +
                                                    ":" + std::to_string(bytes)}));
     EXPECT_TRUE(r.out == all.substr(0, bytes)) << r.out.size() << " bytes written";
-    EXPECT_EQ(r.err, scrittura);
+    EXPECT_EQ(r.err, scrittura(enospc));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -362,19 +364,19 @@ std::string wait_fails(int error)
 
 const std::vector<LateFault> late_faults = {
     // Only the first prompt, written before the first read, gets out.
-    {"finished_list_then_the_write_fails", "Mario 20 1\n", {no_space}, nome, scrittura, 1},
+    {"finished_list_then_the_write_fails", "Mario 20 1\n", {no_space}, nome, scrittura(enospc), 1},
     {"buffer_exactly_full_at_the_last_line_break",
      fills_the_output_buffer,
      {no_space},
      nome,
-     scrittura,
+     scrittura(enospc),
      1},
-    {"write_moves_nothing", "Mario 20 1\n", {"GUASTO_SCRITTURA=0:6"}, nome, scrittura, 1},
+    {"write_moves_nothing", "Mario 20 1\n", {"GUASTO_SCRITTURA=0:6"}, nome, scrittura(""), 1},
     {"write_moves_nothing_after_eintr",
      "Mario 20 1\n",
      {"GUASTO_SCRITTURA=0:6", "GUASTO_EINTR=1"},
      nome,
-     scrittura,
+     scrittura(""),
      1},
     // Nothing is asked once a write has failed, so the bad word is not met,
     // though it is in the block already read: the output fills its buffer
@@ -383,7 +385,7 @@ const std::vector<LateFault> late_faults = {
      persons(3000, false) + "X abc 30 1\n",
      {no_space},
      nome,
-     scrittura,
+     scrittura(enospc),
      1},
     {"eintr_then_the_end_before_the_answer",
      "Mario 20",
@@ -409,7 +411,7 @@ const std::vector<LateFault> late_faults = {
      "Mario 20 1\n",
      {not_ready("LETTURA"), wait_fails(ENOMEM)},
      nome + eta + risultato(0),
-     lettura,
+     lettura(eagain),
      1},
     {"wait_for_output_interrupted",
      "Mario 20 1\n",
@@ -421,7 +423,7 @@ const std::vector<LateFault> late_faults = {
      "Mario 20 1\n",
      {not_ready("SCRITTURA"), wait_fails(ENOMEM)},
      nome,
-     scrittura,
+     scrittura(eagain),
      1},
     // A write that fails only where standard output is closed, as on a
     // file system that reports it late.
@@ -429,13 +431,13 @@ const std::vector<LateFault> late_faults = {
      "Mario 20 1\n",
      {"GUASTO_CHIUSURA=" + std::to_string(EIO)},
      turno + risultato(1),
-     scrittura,
+     scrittura(eio),
      1},
     {"close_fails_after_a_dropped_word",
      "Mario abc 20 1\n",
      {"GUASTO_CHIUSURA=" + std::to_string(EIO)},
      nome + eta + eta + finito + risultato(1),
-     eta_dopo_nome("abc") + scrittura,
+     eta_dopo_nome("abc") + scrittura(eio),
      1},
 };
 
@@ -511,15 +513,33 @@ std::string random_list(std::mt19937& random)
 
 // The rule for a name of two words, however the input falls into pieces:
 // a line break before the word counts wherever it was read.
-using TwoWordNames = Injected;
+// The hints of a message: a name of two words, and a typo inside an age,
+// however the input is cut.
+using Hints = Injected;
 
-TEST_F(TwoWordNames, AreToldInPiecesOfAnySize)
+TEST_F(Hints, AreToldInPiecesOfAnySize)
 {
+    const std::string x67(67, 'x');
     const std::vector<std::pair<std::string, std::string>> names = {
         {"Maria Grazia 20 1\n", eta_dopo_nome("Grazia")},
         {"Ada 30 0 Maria \t  Grazia 20 1", eta_dopo_nome("Grazia")},
         {"Maria\nGrazia 20 1\n", eta_non_valida("Grazia")},
         {"Ada 30 0\nMaria\n \r\n  Grazia 20 1", eta_non_valida("Grazia")},
+        // A digit anywhere in the word, past the bytes the message shows.
+        {"a " + x67 + " 20 1", eta_dopo_nome(x67.substr(3) + "...")},
+        {"a " + x67 + "5 20 1", eta_non_valida(x67.substr(3) + "...")},
+        // The letter O for a zero, a decimal comma or point, an exponent:
+        // the age was taken as the digits before them.
+        {"Mario 2O 0 Luigi 30 1\n", risposta_dopo_eta("O", 2)},
+        {"Mario 20,5 1\n", risposta_dopo_eta(",5", 20)},
+        {"Mario -17.5 1\n", risposta_dopo_eta(".5", -17)},
+        {"Mario 1e3 1\n", risposta_dopo_eta("e3", 1)},
+        {"Mario 1-99999999999 1\n", risposta_fuori_dopo_eta("-99999999999", 1)},
+        // With a blank between, the answer is a word of its own.
+        {"Mario 2 O 1\n", risposta_non_valida("O")},
+        // Only the first word after the age stands right after it.
+        {"Mario 2O\x01 1\n", risposta_dopo_eta("O\\x01", 2)},
+        {"Mario 2O si 1\n", risposta_dopo_eta("O", 2) + risposta_non_valida("si")},
     };
     for (const auto& [input, err] : names) {
         for (const int piece : {1, 2, 3, 5, 8}) {
@@ -567,7 +587,7 @@ TEST_P(ReadFailure, IsReported)
     options.input = GetParam();
     const Result r = run("", options);
     EXPECT_EQ(r.out, nome + risultato(0));
-    EXPECT_EQ(r.err, lettura);
+    EXPECT_EQ(r.err, lettura(GetParam() == Input::Directory ? eisdir : ebadf));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -575,26 +595,105 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadFailure,
                          testing::Values(Input::Closed, Input::Directory, Input::WriteOnly),
                          [](const auto& info) { return testing::PrintToString(info.param); });
 
-// A failed write is never reported as success. The first prompt is written
-// before the first read, so nothing is read at all.
-class WriteFailure : public testing::TestWithParam<Output> {};
+// A failed write is never reported as success, and once it has failed no
+// other message is written: not for a dropped word, nor for the end of the
+// input, whether the questions waited for a read (a pipe) or for the end (a
+// file).
+class WriteFailure : public testing::TestWithParam<std::tuple<Output, Input>> {};
 
 TEST_P(WriteFailure, IsReported)
 {
-    if (GetParam() == Output::DevFull && access("/dev/full", W_OK) != 0) {
+    const auto [output, input] = GetParam();
+    if (output == Output::DevFull && access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "this system has no /dev/full";
     }
     Options options;
-    options.output = GetParam();
-    for (const char* input : {"Mario 20 1\n", "", "Mario abc 20 0"}) {
-        const Result r = run(input, options);
-        EXPECT_EQ(r.err, scrittura) << "input: " << input;
-        EXPECT_EQ(r.status, 1) << "input: " << input;
+    options.output = output;
+    options.input = input;
+    for (const char* text : {"Mario 20 1\n", "", "Mario 20", "Mario abc 20 1\n"}) {
+        const Result r = run(text, options);
+        EXPECT_EQ(r.err, scrittura(output == Output::DevFull ? enospc : ebadf))
+            << "input: " << text;
+        EXPECT_EQ(r.status, 1) << "input: " << text;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailure, testing::Values(Output::DevFull, Output::Closed),
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailure,
+                         testing::Combine(testing::Values(Output::DevFull, Output::Closed),
+                                          testing::Values(Input::Pipe, Input::File)),
+                         [](const auto& info) {
+                             return testing::PrintToString(std::get<0>(info.param)) + "_" +
+                                    testing::PrintToString(std::get<1>(info.param));
+                         });
+
+// A read error after a failed write is not reported either: the write's is.
+class ReadErrorAfterAFailedWrite : public InjectedWith<Input> {};
+
+TEST_P(ReadErrorAfterAFailedWrite, IsNotReported)
+{
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    Options options = injected(GetParam(), {"GUASTO_LETTURA=" + std::to_string(EIO) + ":6"});
+    options.output = Output::DevFull;
+    const Result r = run("Mario 20 1\n", options);
+    EXPECT_EQ(r.err, scrittura(enospc));
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadErrorAfterAFailedWrite,
+                         testing::Values(Input::Pipe, Input::File),
                          [](const auto& info) { return testing::PrintToString(info.param); });
+
+// What a failed read or write met, said in the program's own words; an
+// error it has none for, by its number; a write that moves nothing, by
+// nothing more.
+struct Cause {
+    const char* name;
+    int error;
+    std::string said;
+};
+
+void PrintTo(const Cause& cause, std::ostream* os)
+{
+    *os << cause.name;
+}
+
+const std::vector<Cause> causes = {
+    {"eio", EIO, eio},
+    {"eisdir", EISDIR, eisdir},
+    {"ebadf", EBADF, ebadf},
+    {"einval", EINVAL, "argomento non valido"},
+    {"enxio", ENXIO, "dispositivo o indirizzo inesistente"},
+    {"econnreset", ECONNRESET, "connessione interrotta dall'altra parte"},
+    {"etimedout", ETIMEDOUT, "tempo di attesa scaduto"},
+    {"enospc", ENOSPC, enospc},
+    {"edquot", EDQUOT, "quota del disco superata"},
+    {"efbig", EFBIG, "file troppo grande"},
+    {"epipe", EPIPE, "pipe chiusa dal lettore"},
+    {"erofs", EROFS, "file system in sola lettura"},
+    {"eacces", EACCES, "permesso negato"},
+    {"enomem", ENOMEM, "errore " + std::to_string(ENOMEM)},
+};
+
+class Causes : public InjectedWith<Cause> {};
+
+TEST_P(Causes, AreSaidInItalian)
+{
+    const Cause& cause = GetParam();
+    const std::string fault = std::to_string(cause.error) + ":0";
+    Result r = run("Mario 20 1\n", injected(Input::Pipe, {"GUASTO_LETTURA=" + fault}));
+    EXPECT_EQ(r.out, nome + risultato(0));
+    EXPECT_EQ(r.err, lettura(cause.said));
+    EXPECT_EQ(r.status, 1);
+    r = run("Mario 20 1\n", injected(Input::Pipe, {"GUASTO_SCRITTURA=" + fault}));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, scrittura(cause.said));
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Causes, testing::ValuesIn(causes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace test

@@ -280,7 +280,7 @@ TEST(Interactive, MessagesStartALineOfTheirOwn)
     // The letters left after the age meet the next prompt on its own line.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "20anni\n"));
     ASSERT_NO_FATAL_FAILURE(
-        p.answer(finito + on_a_new_line(risposta_non_valida("anni")) + finito, "0\n"));
+        p.answer(finito + on_a_new_line(risposta_dopo_eta("anni", 20)) + finito, "0\n"));
     // The second word of a name, likewise.
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario Rossi\n"));
     // A bad word on a line of its own needs no extra line break.
@@ -485,10 +485,12 @@ TEST_F(TerminalFaults, WriteFailureStartsALine)
         std::string shown;
     };
     const std::vector<Run> runs = {
-        {"Mario 20 1\n", 0, screen(scrittura)},
-        {"Mario 20 1\n", 6, nome + screen(on_a_new_line(scrittura))},
-        {fills_the_output_buffer, 6, nome + screen(on_a_new_line(scrittura))},
-        {"Mario abc 20 1\n", 6, nome + screen(on_a_new_line(eta_dopo_nome("abc") + scrittura))},
+        {"Mario 20 1\n", 0, screen(scrittura(enospc))},
+        {"Mario 20 1\n", 6, nome + screen(on_a_new_line(scrittura(enospc)))},
+        {fills_the_output_buffer, 6, nome + screen(on_a_new_line(scrittura(enospc)))},
+        // No message for the dropped word once the questions before it
+        // could not be written.
+        {"Mario abc 20 1\n", 6, nome + screen(on_a_new_line(scrittura(enospc)))},
     };
     for (const Run& each : runs) {
         const int file = file_with(each.input);

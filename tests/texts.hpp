@@ -42,12 +42,12 @@ inline std::string eta_non_valida(const std::string& shown)
 inline std::string eta_dopo_nome(const std::string& shown)
 {
     return scartata("eta' non valida", shown,
-                    "inserire un numero intero (il nome deve essere una sola parola)");
+                    "inserire un numero intero (il nome deve essere di una sola parola)");
 }
 inline std::string eta_fuori(const std::string& shown)
 {
     return scartata("eta' fuori intervallo", shown,
-                    "inserire un numero da -2147483648 a 2147483647");
+                    "inserire un numero tra -2147483648 e 2147483647");
 }
 inline std::string risposta_non_valida(const std::string& shown)
 {
@@ -57,8 +57,39 @@ inline std::string risposta_fuori(const std::string& shown)
 {
     return scartata("risposta fuori intervallo", shown, "inserire 0 per continuare o 1 per finire");
 }
+// The answer's first word, standing right after the age `eta` read.
+inline std::string risposta_dopo_eta(const std::string& shown, int eta)
+{
+    return scartata("risposta non valida", shown,
+                    "inserire 0 per continuare o 1 per finire (eta' letta: " + std::to_string(eta) +
+                        ")");
+}
+inline std::string risposta_fuori_dopo_eta(const std::string& shown, int eta)
+{
+    return scartata("risposta fuori intervallo", shown,
+                    "inserire 0 per continuare o 1 per finire (eta' letta: " + std::to_string(eta) +
+                        ")");
+}
 inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
-inline const std::string lettura = "maggiorenni: errore di lettura dallo standard input\n";
-inline const std::string scrittura = "maggiorenni: errore di scrittura sullo standard output\n";
+
+// The causes of a failed read or write, as the program words them.
+inline const std::string eio = "errore di input/output";
+inline const std::string eisdir = "e' una directory";
+inline const std::string ebadf = "descrittore di file non valido";
+inline const std::string enospc = "spazio esaurito sul dispositivo";
+inline const std::string eagain = "risorsa temporaneamente non disponibile";
+
+// The message for a failed read or write; `cause` empty where the call
+// moved nothing and said no more.
+inline std::string lettura(const std::string& cause)
+{
+    return "maggiorenni: errore di lettura dallo standard input" +
+           (cause.empty() ? "" : ": " + cause) + "\n";
+}
+inline std::string scrittura(const std::string& cause)
+{
+    return "maggiorenni: errore di scrittura sullo standard output" +
+           (cause.empty() ? "" : ": " + cause) + "\n";
+}
 
 } // namespace test
