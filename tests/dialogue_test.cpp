@@ -223,6 +223,9 @@ const std::vector<BadWord> bad_words = {
      "a",
      "\\u0301a"},
     {"combining_mark_after_a_letter", "e\xcc\x81", "e\xcc\x81"},
+    // Default ignorable: they show nothing, wherever they stand.
+    {"hangul_filler", "\xe3\x85\xa4", "\\u3164"},
+    {"variation_selector_after_a_letter", "e\xef\xb8\x8f", "e\\ufe0f"},
     {"c1_control",
      "a\xc2\x9b"
      "31m",

@@ -4,11 +4,12 @@
 of a word and after a character:
 the program's message shows it as typed, or as its \\u escape where Python's
 unicodedata calls it invisible (format, separator, private use,
-noncharacter) or, at the start of a word, a combining mark. Where Python's
+noncharacter), where DerivedCoreProperties.txt calls it a default ignorable
+code point, or, at the start of a word, a combining mark. Where Python's
 Unicode is not the version the program's table was made from, only the
 characters that the two versions classify differently may differ; the test
 lists them. With the same version, the table must be what its generator
-writes. Usage: unicode_test.py PROGRAM TABLE GENERATOR"""
+writes. Usage: unicode_test.py PROGRAM TABLE GENERATOR DERIVEDCOREPROPERTIES"""
 
 import re
 import subprocess
@@ -19,27 +20,39 @@ PREFIX = "maggiorenni: eta' non valida \""
 SUFFIX = "\": inserire un numero intero"
 
 
-def escaped(c, at_start):
+def ignorables(path):
+    points = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = [field.strip() for field in line.split("#")[0].split(";")]
+            if fields[-1] == "Default_Ignorable_Code_Point":
+                first, _, last = fields[0].partition("..")
+                points.update(range(int(first, 16), int(last or first, 16) + 1))
+    return points
+
+
+def escaped(c, at_start, ignorable):
     category = unicodedata.category(chr(c))
     noncharacter = 0xFDD0 <= c <= 0xFDEF or (c & 0xFFFE) == 0xFFFE
     return (category in ("Cf", "Zl", "Zp", "Co") or (category == "Zs" and c != 0x20) or noncharacter
-            or (at_start and category in ("Mn", "Mc", "Me")))
+            or c in ignorable or (at_start and category in ("Mn", "Mc", "Me")))
 
 
-def shown(c, at_start):
-    if not escaped(c, at_start):
+def shown(c, at_start, ignorable):
+    if not escaped(c, at_start, ignorable):
         return chr(c)
     return f"\\u{c:04x}" if c <= 0xFFFF else f"\\U{c:08x}"
 
 
 def main():
-    program, table, generator = sys.argv[1:4]
+    program, table, generator, properties = sys.argv[1:5]
+    ignorable = ignorables(properties)
     with open(table, encoding="ascii") as f:
         committed = f.read()
     version = re.search(r"from Unicode ([0-9.]+);", committed).group(1)
     same = unicodedata.unidata_version == version
-    if same and subprocess.run([sys.executable, generator], capture_output=True, text=True,
-                               check=True).stdout != committed:
+    if same and subprocess.run([sys.executable, generator, properties], capture_output=True,
+                               text=True, check=True).stdout != committed:
         print(f"{table} is not what {generator} writes")
         return 1
     points = [c for c in range(0xA0, 0x110000) if not 0xD800 <= c <= 0xDFFF]
@@ -55,7 +68,7 @@ def main():
         return 1
     differ = []
     for c, message in zip(points, messages):
-        if message != PREFIX + shown(c, True) + shown(c, False) + SUFFIX:
+        if message != PREFIX + shown(c, True, ignorable) + shown(c, False, ignorable) + SUFFIX:
             differ.append((c, message))
     print(f"Python's Unicode {unicodedata.unidata_version}, the program's {version}: "
           f"{len(differ)} of {len(points)} words shown otherwise")
