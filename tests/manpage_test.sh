@@ -26,7 +26,7 @@ check() {
         printf '%s: groff:\n%s\n' "$page" "$warnings"
         status=1
     fi
-    if [ -n "$has_mandoc" ] && ! mandoc -Tlint -W warning "$page"; then
+    if [ -n "$has_mandoc" ] && ! mandoc -Tlint -W style "$page"; then
         echo "$page: mandoc -Tlint warns, as above"
         status=1
     fi
@@ -39,9 +39,9 @@ check() {
     fi
     for text in "$@" "Nome:" "Eta':" "Elenco finito: 0=no, 1 = si ?" "I maggiorenni sono =" \
         "maggiorenni: eta' non valida \"" "\": inserire un numero intero" \
-        "maggiorenni: eta' fuori intervallo \"" "\": inserire un numero da -2147483648 a 2147483647" \
+        "maggiorenni: eta' fuori intervallo \"" "\": inserire un numero tra -2147483648 e 2147483647" \
         "maggiorenni: risposta non valida \"" "maggiorenni: risposta fuori intervallo \"" \
-        "\": inserire 0 per continuare o 1 per finire" "(il nome deve essere una sola parola)" \
+        "\": inserire 0 per continuare o 1 per finire" "(il nome deve essere di una sola parola)" "(eta' letta: 2)" \
         "maggiorenni: input terminato prima della fine dell'elenco" \
         "maggiorenni: errore di lettura dallo standard input" \
         "maggiorenni: errore di scrittura sullo standard output"; do

@@ -1,0 +1,61 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The README's ways to take the count and the exit status from a script,
+# run as they stand there: the POSIX form under dash and bash, the bash
+# form under bash, each with and without set -e, on a list read as typed,
+# one with a dropped word and one left unfinished.
+# Usage: readme_test.sh README PROGRAM
+set -eu
+readme=$1
+program=${MAGGIORENNI_PROGRAM:-$2}
+case $program in
+/*) ;;
+*) program=$PWD/$program ;;
+esac
+
+# form MARKER: the code block after the line "<!-- MARKER -->".
+form() {
+    awk -v marker="<!-- $1 -->" '
+        $0 == marker { found = 1; next }
+        found && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$readme"
+}
+posix=$(form sh)
+bash_form=$(form bash)
+if [ -z "$posix" ] || [ -z "$bash_form" ]; then
+    echo "$readme: no <!-- sh --> or <!-- bash --> block"
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+status=0
+# check SHELL FORM LIST COUNT STATUS
+check() {
+    printf '%s' "$3" >list.txt
+    for errexit in +e -e; do
+        # The program by a function of the script's own: no PATH to set.
+        got=$("$1" "$errexit" -c "maggiorenni() { \"\$MAGGIORENNI\" \"\$@\"; }
+$2
+echo \"\$count \$status\"" 2>/dev/null) || got="the script failed: $?"
+        if [ "$got" != "$4 $5" ]; then
+            printf '%s %s, list %s: "%s", not "%s %s"\n' "$1" "$errexit" "$3" "$got" "$4" "$5"
+            status=1
+        fi
+    done
+}
+export MAGGIORENNI="$program"
+for shell in dash bash; do
+    if ! command -v "$shell" >/dev/null 2>&1; then
+        echo "skipped: no $shell"
+        exit 77
+    fi
+    check "$shell" "$posix" 'Ada 30 0 Bea 12 1' 1 0
+    check "$shell" "$posix" 'Ada 30 0 Bea si 40 1' 2 2
+    check "$shell" "$posix" 'Ada 30 0 Bea 40' 2 1
+done
+check bash "$bash_form" 'Ada 30 0 Bea 12 1' 1 0
+check bash "$bash_form" 'Ada 30 0 Bea si 40 1' 2 2
+check bash "$bash_form" 'Ada 30 0 Bea 40' 2 1
+exit $status
