@@ -7,17 +7,36 @@
 # same path since. A directory goes once empty, and only one that the
 # install created. Like the install, it honours DESTDIR, which the manifest
 # leaves out. Usage: [DESTDIR=DIR] uninstall.sh MANIFEST
+# (uninstall.sh --owner PATH says which package owns PATH, and removes
+# nothing: what the tests ask.)
 set -eu
+# owner PATH: the package of the system's that holds PATH, asked of the path
+# as written and as its links resolve (on a merged-/usr system /bin is
+# /usr/bin, and dpkg may know a file by either name); nothing when none.
+owner() {
+    [ -z "${DESTDIR:-}" ] && command -v dpkg-query >/dev/null 2>&1 || return 0
+    resolved=$(readlink -f -- "$1" 2>/dev/null || true)
+    alias=
+    case $resolved in
+    /usr/*)
+        # /X for /usr/X, only where /X leads to the same file.
+        [ "$(readlink -f -- "${resolved#/usr}" 2>/dev/null)" != "$resolved" ] || alias=${resolved#/usr}
+        ;;
+    esac
+    for name in "$1" "$resolved" "$alias"; do
+        [ -n "$name" ] && dpkg-query -S "$name" 2>/dev/null | head -n 1 | grep . && return 0
+    done
+    return 0
+}
+if [ "$1" = "--owner" ]; then
+    owner "$2"
+    exit 0
+fi
 manifest=$1
 if [ ! -f "$manifest" ]; then
     echo "uninstall: nothing to do, no $manifest (nothing was installed from this build)" >&2
     exit 0
 fi
-# owned PATH: a package of the system's holds PATH.
-owned() {
-    [ -z "${DESTDIR:-}" ] && command -v dpkg-query >/dev/null 2>&1 &&
-        dpkg-query -S "$1" >/dev/null 2>&1
-}
 status=0
 while IFS= read -r line || [ -n "$line" ]; do
     kind=${line%% *}
@@ -26,8 +45,9 @@ while IFS= read -r line || [ -n "$line" ]; do
     target=${DESTDIR:-}$path
     case $kind in
     f)
-        if owned "$path"; then
-            printf 'kept %s: %s\n' "$target" "$(dpkg-query -S "$path" 2>/dev/null | head -n 1)"
+        package=$(owner "$path")
+        if [ -n "$package" ]; then
+            printf 'kept %s: %s\n' "$target" "$package"
         elif [ -e "$target" ] || [ -L "$target" ]; then
             if rm -f -- "$target"; then
                 printf 'removed %s\n' "$target"

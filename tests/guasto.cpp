@@ -233,6 +233,14 @@ int poll(pollfd* fds, nfds_t count, int timeout)
     return real(fds, count, timeout);
 }
 
+// What poll() becomes in a program built with _FORTIFY_SOURCE, where the
+// compiler cannot prove the count within the array.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+int __poll_chk(pollfd* fds, nfds_t count, int timeout, std::size_t /*fds_size*/)
+{
+    return poll(fds, count, timeout);
+}
+
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int close(int fd)
 {

@@ -5,14 +5,19 @@
 # with a blank in its name whose bin directory exists already, checks every
 # file and runs a short dialogue with the installed program, makes a package
 # with cpack in the same tree, then uninstalls and checks that exactly what
-# the install wrote and created is gone.
+# the install wrote and created is gone; then once more into a prefix that
+# does not exist yet, as ~/.local for a new user, which uninstall removes
+# too; and that uninstall knows a system package's file by either name on a
+# merged-/usr system. The build uses the generator of the tree it tests.
 # Usage: install_test.sh CMAKE CPACK SOURCE_DIR BINDIR MANDIR CXX CXXFLAGS
+#        GENERATOR MAKE_PROGRAM DOCDIR
 set -eu
 cmake=$1
 cpack=$2
 source=$3
 bindir=$4
 mandir=$5
+docdir=${10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build=$work/build
@@ -22,14 +27,14 @@ mkdir -p "$prefix/$bindir"
 # logged COMMAND...: its output goes to $work/log, shown only if it fails.
 logged() { "$@" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }; }
 
-logged "$cmake" -S "$source" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER="$6" \
-    -DCMAKE_CXX_FLAGS="$7"
+logged "$cmake" -S "$source" -B "$build" -G "$8" -DCMAKE_MAKE_PROGRAM="$9" -DBUILD_TESTING=OFF \
+    -DCMAKE_CXX_COMPILER="$6" -DCMAKE_CXX_FLAGS="$7"
 logged "$cmake" --build "$build"
 logged "$cmake" --install "$build" --prefix "$prefix"
 
 program=$prefix/$bindir/maggiorenni
 [ -x "$program" ] || { echo "not installed: $program"; exit 1; }
-for page in "$mandir/man1/maggiorenni.1.gz" "$mandir/it/man1/maggiorenni.1.gz"; do
+for page in "$mandir/man1/maggiorenni.1.gz" "$mandir/it/man1/maggiorenni.1.gz" "$docdir/LICENSE"; do
     [ -s "$prefix/$page" ] || { echo "not installed: $prefix/$page"; exit 1; }
 done
 gzip -dc "$prefix/$mandir/man1/maggiorenni.1.gz" | grep -q '^\.SH NAME$' ||
@@ -59,4 +64,22 @@ left=$(find "$prefix" ! -type d)
 # The directories the install created go; the one that was there stays.
 [ ! -e "$prefix/share" ] || { echo "uninstall left $prefix/share, which the install created"; exit 1; }
 [ -d "$prefix/$bindir" ] || { echo "uninstall removed $bindir, which was there before"; exit 1; }
-echo "installed into a prefix with a blank, ran, packaged, and uninstalled"
+
+new="$work/new: home/.local"
+mkdir "${new%/*}"
+logged "$cmake" --install "$build" --prefix "$new"
+logged "$cmake" --build "$build" --target uninstall
+[ ! -e "$new" ] || { echo "uninstall left $new, which the install created"; exit 1; }
+
+# /bin/sh by the name dpkg does not know it by, through a link of its own.
+uninstall=$source/cmake/uninstall.sh
+if command -v dpkg-query >/dev/null 2>&1 && [ -n "$(sh "$uninstall" --owner /bin/sh)" ]; then
+    ln -s /bin "$work/link"
+    [ -n "$(sh "$uninstall" --owner "$work/link/sh")" ] ||
+        { echo "uninstall does not know $work/link/sh for /bin/sh"; exit 1; }
+    if [ -L /bin ] && [ "$(readlink -f /bin)" = /usr/bin ]; then
+        [ -n "$(sh "$uninstall" --owner /usr/bin/sh)" ] ||
+            { echo "uninstall does not know /usr/bin/sh, on a merged-/usr system"; exit 1; }
+    fi
+fi
+echo "installed into a prefix with a blank, ran, packaged, and uninstalled; twice"
