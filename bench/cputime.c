@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The maggiorenni authors */
 /* Runs a program with its standard input from a file, its standard
  * output into a pipe that this process drains and its standard error into
  * /dev/null, and prints the program's own

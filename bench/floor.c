@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The maggiorenni authors */
 /* The floor the program is measured against: the same dialogue on
  * well-formed input, in plain C with nothing in the way. It reads and writes
  * 64 KiB blocks and walks the input bytes once; it checks nothing and takes

@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The maggiorenni authors */
 /* The I/O limit the program is measured against: it reads its input in
  * 64 KiB blocks and writes the very bytes the program writes for it (read
  * from the file named by its argument), in 64 KiB blocks, one beside each

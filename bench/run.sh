@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # Measures maggiorenni's own CPU time (user plus system, from wait4)
 # against a floor (floor.c: the dialogue on well-formed input in plain C,
 # 64 KiB reads and writes, one pass over the bytes) and against the I/O

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # Removes what the last install from this build wrote, as its manifest
 # lists it ("f PATH" a file, "d PATH" a directory it created, deepest
 # first; any character allowed in PATH), and says what it removed. A file

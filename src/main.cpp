@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // maggiorenni: asks for each person's name and age, then writes how many of
 // them are 18 or older.

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # Stands in for the program under test where it is built for another
 # machine: MAGGIORENNI_PROGRAM names this script, and
 #   CROSS_PROGRAM  is the program built for that machine,

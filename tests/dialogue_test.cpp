@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // The whole dialogue, fed from a pipe or a file, checked byte for byte.
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // Faults of the system under the program, caused for real or injected with
 // the tests' own LD_PRELOAD library: failed, interrupted and short reads and

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // A fault-injection library of the tests, loaded into the program with
 // LD_PRELOAD. It stands in front of read(2) on descriptor 0 and write(2) on

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // The tests' fault library, loaded into the program with LD_PRELOAD.
 #pragma once

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # Builds the program in a tree of the test's own (so that the user's build
 # tree and its install manifest stay as they are), installs it into a prefix
 # with a blank in its name whose bin directory exists already, checks every

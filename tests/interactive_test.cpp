@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // A person answering each prompt only once it is shown, through pipes and at
 // a terminal. A prompt left unshown makes the test time out, not hang.

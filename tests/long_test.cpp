@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // Lists of billions of persons through a pipe, as fast as the program takes
 // them: label `long`, left out of the everyday run.

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # Both manual pages have plain ASCII sources, render in a UTF-8 locale
 # without a single warning from groff, man or mandoc, have their sections, and quote
 # the program's prompts and messages exactly; the Italian one shows its

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // What a parent process may hand over: descriptors left non-blocking, and a
 // small stack.

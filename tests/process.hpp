@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The maggiorenni authors
 //
 // Runs the built program as a child process, as a user's shell would.
 #pragma once

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # The README's ways to take the count and the exit status from a script,
 # run as they stand there: the POSIX form under dash and bash, the bash
 # form under bash, each with and without set -e, on a list read as typed,

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 """Every code point from U+00A0 on, twice over as the age, so at the start
 of a word and after a character:
 the program's message shows it as typed, or as its \\u escape where Python's

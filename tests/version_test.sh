@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # The version CMake builds is the version of the changelog's latest entry
 # and of each manual page's footer, which the package and its documents
 # carry. Usage: version_test.sh VERSION CHANGELOG PAGE...

@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The maggiorenni authors
 # A few dialogues with the Windows build of the program under Wine, checked
 # byte for byte: there every line ends in "\r\n".
 # Usage: wine_test.sh WINE PROGRAM.exe
