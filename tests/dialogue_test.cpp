@@ -400,6 +400,58 @@ TEST(Dialogue, HintsAcrossTheEdgeOfABlock)
     }
 }
 
+// Inputs at the edges of what the reader keeps of a word: a number whose
+// zeros fill most of a block, a word of two blocks, a word cut short after
+// a longer one, from a file and through a pipe.
+TEST(Dialogue, WordsAtTheEdgesOfWhatIsKept)
+{
+    const std::string once = nome + eta + eta + finito + risultato(1);
+    struct Edge {
+        std::string input;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Edge> edges = {
+        {"Mario -" + std::string(65525, '0') + "21474836480 20 1\n", once,
+         eta_fuori("-" + std::string(63, '0') + "...")},
+        {"Mario " + std::string(131036, 'a') + " 20 1\n", once,
+         eta_dopo_nome(std::string(64, 'a') + "...")},
+        {"Mario aa\xa9 b\xc3 20 1", nome + eta + eta + eta + finito + risultato(1),
+         eta_dopo_nome("aa\\xa9") + eta_non_valida("b\\xc3")},
+    };
+    for (const Edge& edge : edges) {
+        for (const Input in : {Input::File, Input::Pipe}) {
+            Options options;
+            options.input = in;
+            const Result r = run(edge.input, options);
+            EXPECT_EQ(r.out, edge.out) << in;
+            EXPECT_EQ(r.err, edge.err) << in;
+            EXPECT_EQ(r.status, 2) << in;
+        }
+    }
+}
+
+// Names of every length from 1 to 20, each twice, after a long one: a name
+// of a new length and one of the length before are taken differently.
+TEST(Dialogue, NamesOfEveryLength)
+{
+    std::string input = std::string(100, 'n') + " 20 0\n";
+    std::string out = turno;
+    const std::string letters = "abcdefghijklmnopqrst";
+    for (std::size_t length = 1; length <= letters.size(); ++length) {
+        for (int twice = 0; twice < 2; ++twice) {
+            input.append(letters.substr(0, length)).append(" 20 0\n");
+            out += turno;
+        }
+    }
+    input += "fine 20 1\n";
+    out += turno + risultato(2 * 20 + 2);
+    const Result r = run(input);
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
 // Leading zeros make a number as long as one likes.
 TEST(Dialogue, AgeOfTenMegabytesOfZeros)
 {
