@@ -4,8 +4,8 @@
 # Measures maggiorenni's own CPU time (user plus system, from wait4)
 # against a floor (floor.c: the dialogue on well-formed input in plain C,
 # 64 KiB reads and writes, one pass over the bytes) and against the I/O
-# limit (limit.c: reads the same input and writes the same output bytes
-# without looking at them), on three generated lists: the benchmark's own,
+# limit (limit.c: reads the same input and writes as many output bytes,
+# from a buffer filled once, without looking at them), on three generated lists: the benchmark's own,
 # a realistic one (Italian names with accents, ages of one to three digits,
 # CRLF lines) and the same with two bad words every 1000 persons; input
 # from a file, standard output into a pipe that cputime.c drains. The
@@ -65,37 +65,13 @@ fi
 
 inputs=$work/inputs
 mkdir -p "$inputs"
-# make_list KIND N: N persons, the last answer 1; awk's generator, seeded.
-make_list() {
-    local file=$inputs/$1-$2.txt
-    [ -s "$file" ] || awk -v kind="$1" -v n="$2" 'BEGIN {
-        srand(20261223)
-        split("Mario Luigi Niccol\303\262 Giosu\303\250 Maria Francesca Lucrezia Ilaria Andrea " \
-              "Gabriele Mattia Tommaso Beatrice Aurora No\303\250 Cosimo Raffaella Salvatore " \
-              "Ludovica Sa\303\271l Rosalia Ges\303\271 Elia Caterina", names, " ")
-        for (i = 0; i < n; i++) {
-            last = i + 1 < n ? 0 : 1
-            if (kind == "bench") {
-                printf "Persona%d %d %d\n", i, (i * 7) % 90, last
-                continue
-            }
-            name = names[int(rand() * 24) + 1]
-            age = int(rand() * 106)
-            if (kind == "bad" && i % 1000 == 0) {
-                printf "%s D\047Angelo %d 0\r\n", name, age
-                printf "%s %d si %d\r\n", name, age, last
-                continue
-            }
-            printf "%s %d %d\r\n", name, age, last
-        }
-    }' >"$file"
-    echo "$file"
-}
+# shellcheck source=bench/lists.sh
+. "$source/bench/lists.sh"
 kinds=(bench realistic bad)
 declare -A list output
 for kind in "${kinds[@]}"; do
     for n in 1 "${sizes[@]}"; do
-        list[$kind,$n]=$(make_list "$kind" "$n")
+        list[$kind,$n]=$(make_list "$inputs" "$kind" "$n")
         output[$kind,$n]=${list[$kind,$n]%.txt}.out
         "$program" <"${list[$kind,$n]}" >"${output[$kind,$n]}" 2>/dev/null || true
         # Every build gives the same bytes; the floor the same count.
@@ -119,7 +95,7 @@ for ((r = 1; r <= rounds; r++)); do
         for n in "${sizes[@]}"; do
             input=${list[$kind,$n]}
             read -r f _ < <(cpu "$input" "$floor")
-            read -r l _ < <(cpu "$input" "$limit" "${output[$kind,$n]}")
+            read -r l _ < <(cpu "$input" "$limit" "$(wc -c <"${output[$kind,$n]}")")
             read -r g _ < <(cpu "$input" "$program")
             read -r c _ < <(cpu "$input" "$program_libcxx")
             echo "$kind $n $f $l $g $c" >>"$rows"
@@ -152,11 +128,6 @@ for kind in "${kinds[@]}"; do
     done
 done
 
-# instructions FILE PROGRAM [ARG]: what callgrind counts for one run.
-instructions() {
-    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "${@:2}" <"$1" 2>&1 >/dev/null || true; } |
-        awk '/Collected/ { print $NF }'
-}
 n=${sizes[0]}
 echo
 echo "instructions per person (callgrind, $n persons less 1, from a file) and at start-up (1 person):"
