@@ -33,8 +33,9 @@ for build in g++ libc++; do
 done
 if $write; then
     {
-        echo "# SPDX-License-Identifier: MIT"
-        echo "# SPDX-FileCopyrightText: 2026 The maggiorenni authors"
+        # Split, so that these lines are not read as this script's own.
+        echo "# SPDX""-License-Identifier: MIT"
+        echo "# SPDX""-FileCopyrightText: 2026 The maggiorenni authors"
         echo "# Instructions per person that bench/guard.sh holds the program to (+10%):"
         echo "# build, list, figure. Written by bench/guard.sh --write."
         printf '%s' "$measured"
