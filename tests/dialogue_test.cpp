@@ -412,9 +412,9 @@ TEST(Dialogue, WordsAtTheEdgesOfWhatIsKept)
         std::string err;
     };
     const std::vector<Edge> edges = {
-        {"Mario -" + std::string(65525, '0') + "21474836480 20 1\n", once,
-         eta_fuori("-" + std::string(63, '0') + "...")},
-        {"Mario " + std::string(131036, 'a') + " 20 1\n", once,
+        {std::string("Mario -") + std::string(65525, '0') + "21474836480 20 1\n", once,
+         eta_fuori(std::string("-") + std::string(63, '0') + "...")},
+        {std::string("Mario ") + std::string(131036, 'a') + " 20 1\n", once,
          eta_dopo_nome(std::string(64, 'a') + "...")},
         {"Mario aa\xa9 b\xc3 20 1", nome + eta + eta + eta + finito + risultato(1),
          eta_dopo_nome("aa\\xa9") + eta_non_valida("b\\xc3")},

@@ -9,8 +9,9 @@ noncharacter), where DerivedCoreProperties.txt calls it a default ignorable
 code point, or, at the start of a word, a combining mark. Where Python's
 Unicode is not the version the program's table was made from, only the
 characters that the two versions classify differently may differ; the test
-lists them. With the same version, the table must be what its generator
-writes. Usage: unicode_test.py PROGRAM TABLE GENERATOR DERIVEDCOREPROPERTIES"""
+lists them. With the same version, the table in the source, between its
+markers, must be what its generator writes.
+Usage: unicode_test.py PROGRAM MAIN_CPP GENERATOR DERIVEDCOREPROPERTIES"""
 
 import re
 import subprocess
@@ -49,12 +50,14 @@ def main():
     program, table, generator, properties = sys.argv[1:5]
     ignorable = ignorables(properties)
     with open(table, encoding="ascii") as f:
-        committed = f.read()
+        source = f.read()
+    committed = source[source.index("// BEGIN invisibili\n"):source.index("// END invisibili\n")]
+    committed = committed.split("\n", 1)[1]
     version = re.search(r"from Unicode ([0-9.]+);", committed).group(1)
     same = unicodedata.unidata_version == version
-    if same and subprocess.run([sys.executable, generator, properties], capture_output=True,
-                               text=True, check=True).stdout != committed:
-        print(f"{table} is not what {generator} writes")
+    if same and subprocess.run([sys.executable, generator, "--print", properties],
+                               capture_output=True, text=True, check=True).stdout != committed:
+        print(f"the table in {table} is not what {generator} writes")
         return 1
     points = [c for c in range(0xA0, 0x110000) if not 0xD800 <= c <= 0xDFFF]
     data = ("Mario\n" + "\n".join(chr(c) * 2 for c in points) + "\n20 1\n").encode("utf-8")
