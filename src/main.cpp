@@ -4,12 +4,12 @@
 // maggiorenni: asks for each person's name and age, then writes how many of
 // them are 18 or older.
 //
-// Standard input and output go through stream buffers of the program's own,
+// Standard input and output go through buffers of the program's own,
 // straight over the descriptors: every library then reads, flushes and fails
 // in the same way, a failed read or write is remembered rather than thrown,
 // and bulk input costs one system call per block each way. The dialogue
 // itself walks the input with a cursor of its own, held in locals, and
-// touches the input's stream buffer only to read the next block.
+// touches the input's record only to read the next block.
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -200,129 +199,109 @@ bool puo_attendere(int fd)
 // Output to a descriptor in whole blocks. A failed write is remembered, and
 // everything after it is dropped: nothing is written twice or out of order.
 //
-// A buffer tied to another (standard error to standard output) writes the
+// An output tied to another (standard error to standard output) writes the
 // other's text out first, so that a message follows the prompts before it;
 // at a terminal, a message begins with a line break of its own when the
 // cursor is not at the start of a line.
-class Uscita : public std::streambuf {
-  public:
-    Uscita(int fd, char* buffer, Uscita* legata = nullptr)
-        : fd_(fd), legata_(legata),
-          schermo_(legata != nullptr && stesso_terminale(fd, legata->fd_) ? legata : this),
-          terminale_(terminale(fd)), buffer_(buffer)
-    {
-        setp(buffer_, buffer_ + blocco);
-    }
-
-    [[nodiscard]] int fd() const
-    {
-        return fd_;
-    }
-
-    [[nodiscard]] bool fallita() const
-    {
-        return fallita_;
-    }
-
-    // The errno of the failed write, or 0 where a write moved nothing.
-    [[nodiscard]] int errore() const
-    {
-        return errore_;
-    }
-
-    // Puts `testo` in the buffer; a prompt costs a copy, not a call. False
-    // when the buffer was full and writing it out failed, now or before.
-    SEMPRE_INLINE bool scrivi(std::string_view testo)
-    {
-        if (testo.size() <= static_cast<std::size_t>(epptr() - pptr())) {
-            std::memcpy(pptr(), testo.data(), testo.size());
-            pbump(static_cast<int>(testo.size()));
-            return true;
-        }
-        sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
-        return !fallita_;
-    }
-
-    // Records the last character that the terminal has shown from elsewhere:
-    // the echo of what was typed.
-    void mostrato(char ultimo)
-    {
-        schermo_->a_capo_ = ultimo == '\n';
-    }
-
-    // At a terminal that also shows what is typed, starts a line of its own
-    // where the cursor is not at the start of one. (A prompt waiting in the
-    // buffer leaves it inside a line: none ends in a line break.)
-    void a_capo_dopo_eco()
-    {
-        if (eco_ && (pptr() != pbase() || !a_capo_)) {
-            (void)scrivi("\n");
-        }
-    }
-
-    // The input is typed at the terminal this output shows.
-    void mostra_eco()
-    {
-        schermo_->eco_ = true;
-    }
-
-  protected:
-    int_type overflow(int_type c) override
-    {
-        if (sync() != 0) {
-            return traits_type::eof();
-        }
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    int sync() override
-    {
-        const std::string_view testo(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        setp(buffer_, buffer_ + blocco);
-        if (!testo.empty()) {
-            if (legata_ != nullptr) {
-                legata_->pubsync();
-            }
-            if (terminale_ && !schermo_->a_capo_ && legata_ != nullptr) {
-                scrivi_tutto("\n");
-            }
-            scrivi_tutto(testo);
-        }
-        return fallita_ ? -1 : 0;
-    }
-
-  private:
-    // The cursor follows only what reached the screen.
-    void scrivi_tutto(std::string_view testo)
-    {
-        while (!testo.empty() && !fallita_) {
-            const long n = scrivi_fd(fd_, testo.data(), testo.size());
-            if (n > 0) {
-                schermo_->a_capo_ = testo[static_cast<std::size_t>(n) - 1] == '\n';
-                testo.remove_prefix(static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                fallita_ = true;
-            } else if (const int e = errno; e != EINTR && !attendi(fd_, true)) {
-                fallita_ = true;
-                errore_ = e; // not the wait's own
-            }
-        }
-    }
-
-    int fd_;
-    Uscita* legata_;
-    Uscita* schermo_; // whose cursor this output moves
-    bool terminale_;
-    bool fallita_ = false;
-    int errore_ = 0;
-    bool a_capo_ = true;
-    bool eco_ = false;
-    char* buffer_;
+struct Uscita {
+    int fd = -1;
+    char* buffer = nullptr; // `blocco` bytes
+    char* p = nullptr;      // where the next byte goes
+    char* fine = nullptr;   // where the buffer ends
+    Uscita* legata = nullptr;
+    Uscita* schermo = nullptr; // whose cursor this output moves: its own, or
+                               // that of the output it shares a terminal with
+    bool terminale = false;
+    bool fallita = false;
+    int errore = 0;     // the errno of the failed write, or 0 where one moved nothing
+    bool a_capo = true; // the cursor at the start of a line, as far as it knows
+    bool eco = false;   // the input's echo lands on this screen
 };
+
+// The cursor follows only what reached the screen.
+void scrivi_tutto(Uscita& u, std::string_view testo)
+{
+    while (!testo.empty() && !u.fallita) {
+        const long n = scrivi_fd(u.fd, testo.data(), testo.size());
+        if (n > 0) {
+            u.schermo->a_capo = testo[static_cast<std::size_t>(n) - 1] == '\n';
+            testo.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            u.fallita = true;
+        } else if (const int e = errno; e != EINTR && !attendi(u.fd, true)) {
+            u.fallita = true;
+            u.errore = e; // not the wait's own
+        }
+    }
+}
+
+// Writes out what the buffer holds. False when writing it failed, now or
+// before.
+bool scrivi_buffer(Uscita& u)
+{
+    const std::string_view testo(u.buffer, static_cast<std::size_t>(u.p - u.buffer));
+    u.p = u.buffer;
+    scrivi_tutto(u, testo);
+    return !u.fallita;
+}
+
+// The same for an output that may be tied to another (which is tied to
+// none), whose text it writes out first.
+bool svuota(Uscita& u)
+{
+    if (u.legata != nullptr && u.p != u.buffer) {
+        (void)scrivi_buffer(*u.legata);
+        if (u.terminale && !u.schermo->a_capo) {
+            scrivi_tutto(u, "\n");
+        }
+    }
+    return scrivi_buffer(u);
+}
+
+// Puts `testo` in the buffer, writing it out each time it is full.
+DI_RADO bool scrivi_lungo(Uscita& u, std::string_view testo)
+{
+    for (;;) {
+        const auto n = std::min(testo.size(), static_cast<std::size_t>(u.fine - u.p));
+        std::memcpy(u.p, testo.data(), n);
+        u.p += n;
+        testo.remove_prefix(n);
+        if (testo.empty()) {
+            return !u.fallita;
+        }
+        if (!svuota(u)) {
+            return false;
+        }
+    }
+}
+
+// Puts `testo` in the buffer; a prompt costs a copy, not a call. False when
+// the buffer was full and writing it out failed, now or before.
+SEMPRE_INLINE bool scrivi(Uscita& u, std::string_view testo)
+{
+    // Of a prompt's constant size, the first test is folded away.
+    if (testo.size() <= blocco && u.p + testo.size() <= u.fine) {
+        std::memcpy(u.p, testo.data(), testo.size());
+        u.p += testo.size();
+        return true;
+    }
+    return scrivi_lungo(u, testo);
+}
+
+void scrivi_carattere(Uscita& u, char c)
+{
+    (void)scrivi(u, std::string_view(&c, 1));
+}
+
+// At a terminal that also shows what is typed, starts a line of its own
+// where the cursor is not at the start of one. (A prompt waiting in the
+// buffer leaves it inside a line: none ends in a line break.)
+void a_capo_dopo_eco(Uscita& u)
+{
+    if (u.eco && (u.p != u.buffer || !u.a_capo)) {
+        (void)scrivi(u, "\n");
+    }
+}
 
 // The data at hand: the cursor and the end of the data, where a NUL
 // stands, so that a scan for the end of a word or a number stops there
@@ -336,163 +315,125 @@ struct Testo {
 // wait, the tied output is written out, so that a person sees every
 // question asked. The end of the input, once met, stays; so does a failed
 // read, and nothing is read once the output has failed.
-class Ingresso : public std::streambuf {
-  public:
-    Ingresso(int fd, Uscita& legata, Uscita& errori, char* buffer)
-        : fd_(fd), legata_(legata), attende_(puo_attendere(fd)), buffer_(buffer)
-    {
-#ifdef _WIN32
-        // A Ctrl-Z byte ends the input only where a person types it.
-        if (_isatty(fd) == 0) {
-            (void)_setmode(fd, _O_BINARY);
-        }
-#endif
-        if (stesso_terminale(fd, legata.fd())) {
-            eco_ = &legata;
-        } else if (stesso_terminale(fd, errori.fd())) {
-            eco_ = &errori;
-        }
-        if (eco_ != nullptr) {
-            eco_->mostra_eco();
-        }
-        setg(buffer_, buffer_, buffer_);
-        *buffer_ = '\0';
-    }
-
-    [[nodiscard]] bool fallita() const
-    {
-        return fallita_;
-    }
-
-    // The errno of the failed read.
-    [[nodiscard]] int errore() const
-    {
-        return errore_;
-    }
-
-    // No more data will come: the input has ended, or cannot be read.
-    [[nodiscard]] bool finita() const
-    {
-        return finita_;
-    }
-
-    [[nodiscard]] Testo dati() const
-    {
-        return {gptr(), egptr()};
-    }
-
-    // Moves `tieni`, the start of a word, to the front of the buffer and
-    // reads the next block behind it, so that a word up to the buffer's
-    // size lies in one piece. The data then starts with `tieni`; it holds
-    // no more when the input has ended, or when `tieni` fills the buffer.
-    Testo riempi(std::string_view tieni)
-    {
-        const char* via = egptr() - tieni.size(); // what goes before it
-        for (const char* p = via; p != eback();) {
-            if (*--p == '\n') {
-                a_capo_ = posizione(p) + 1;
-                break;
-            }
-        }
-        letti_ += static_cast<std::uint64_t>(via - eback());
-        if (!tieni.empty()) {
-            std::memmove(buffer_, tieni.data(), tieni.size());
-        }
-        char* dopo = buffer_ + tieni.size();
-        *dopo = '\0';
-        setg(buffer_, dopo, dopo);
-        if (tieni.size() < blocco) {
-            (void)sgetc();
-        }
-        return {buffer_, egptr()};
-    }
-
-    // Where the input's last line break that has left the buffer ends.
-    [[nodiscard]] std::uint64_t dopo_a_capo() const
-    {
-        return a_capo_;
-    }
-
-    // Where the data in the buffer starts.
-    [[nodiscard]] const char* inizio() const
-    {
-        return eback();
-    }
-
-    // How many bytes of input come before `p`, a place in the data.
-    [[nodiscard]] std::uint64_t posizione(const char* p) const
-    {
-        return letti_ + static_cast<std::uint64_t>(p - eback());
-    }
-
-  protected:
-    int_type underflow() override
-    {
-        if (gptr() < egptr()) {
-            return traits_type::to_int_type(*gptr());
-        }
-        if (finita_) {
-            return traits_type::eof();
-        }
-        // Whether the echo of what the read brings comes before the prompts
-        // that are about to be written, or after them.
-        const bool eco_prima = eco_ != nullptr && (!fa_eco(fd_) || gia_digitato(fd_));
-        if (attende_ ? legata_.pubsync() != 0 : legata_.fallita()) {
-            finita_ = true;
-            return traits_type::eof();
-        }
-        char* dove = egptr();
-        for (;;) {
-            const long n = leggi_fd(fd_, dove, static_cast<std::size_t>(buffer_ + blocco - dove));
-            if (n > 0) {
-                const auto letti = static_cast<std::size_t>(n);
-                dove[letti] = '\0';
-                setg(eback(), dove, dove + letti);
-                if (eco_ != nullptr && !eco_prima) {
-                    eco_->mostrato(dove[letti - 1]);
-                }
-                return traits_type::to_int_type(*gptr());
-            }
-            const int e = errno;
-            if (n < 0 && (e == EINTR || attendi(fd_, false))) {
-                continue;
-            }
-            fallita_ = n < 0;
-            errore_ = fallita_ ? e : 0; // not the wait's own
-            finita_ = true;
-            return traits_type::eof();
-        }
-    }
-
-    std::streamsize showmanyc() override
-    {
-        return finita_ ? -1 : 0;
-    }
-
-  private:
-    int fd_;
-    Uscita& legata_;
-    Uscita* eco_ = nullptr; // where the terminal shows what is typed
-    bool attende_;          // a read can wait for a person
-    bool finita_ = false;
-    bool fallita_ = false;
-    int errore_ = 0;
-    std::uint64_t letti_ = 0;  // bytes of input before the buffer
-    std::uint64_t a_capo_ = 0; // and after its last line break
-    char* buffer_;
+struct Ingresso {
+    int fd = -1;
+    char* buffer = nullptr; // `blocco` bytes of data, then `coda`
+    char* fine = nullptr;   // the end of the data, where a NUL stands
+    Uscita* legata = nullptr;
+    Uscita* eco = nullptr;    // where the terminal shows what is typed
+    bool attende = true;      // a read can wait for a person
+    bool finita = false;      // no more data will come
+    bool fallita = false;     // because a read failed
+    int errore = 0;           // with this errno
+    std::uint64_t letti = 0;  // bytes of input before the buffer
+    std::uint64_t a_capo = 0; // and after its last line break
 };
 
+// Reads the next block behind the data, unless the input has ended.
+void leggi_blocco(Ingresso& in)
+{
+    if (in.finita) {
+        return;
+    }
+    // Whether the echo of what the read brings comes before the prompts
+    // that are about to be written, or after them.
+    const bool eco_prima = in.eco != nullptr && (!fa_eco(in.fd) || gia_digitato(in.fd));
+    if (in.attende ? !svuota(*in.legata) : in.legata->fallita) {
+        in.finita = true;
+        return;
+    }
+    for (;;) {
+        const long n =
+            leggi_fd(in.fd, in.fine, static_cast<std::size_t>(in.buffer + blocco - in.fine));
+        if (n > 0) {
+            const auto letti = static_cast<std::size_t>(n);
+            in.fine += letti;
+            *in.fine = '\0';
+            if (in.eco != nullptr && !eco_prima) {
+                in.eco->schermo->a_capo = in.fine[-1] == '\n';
+            }
+            return;
+        }
+        const int e = errno;
+        if (n < 0 && (e == EINTR || attendi(in.fd, false))) {
+            continue;
+        }
+        in.fallita = n < 0;
+        in.errore = in.fallita ? e : 0; // not the wait's own
+        in.finita = true;
+        return;
+    }
+}
+
+// How many bytes of input come before `p`, a place in the data.
+std::uint64_t posizione(const Ingresso& in, const char* p)
+{
+    return in.letti + static_cast<std::uint64_t>(p - in.buffer);
+}
+
+// Moves `tieni`, the start of a word, to the front of the buffer and reads
+// the next block behind it, so that a word up to the buffer's size lies in
+// one piece. The data then starts with `tieni`; it holds no more when the
+// input has ended, or when `tieni` fills the buffer.
+Testo riempi(Ingresso& in, std::string_view tieni)
+{
+    const char* via = in.fine - tieni.size(); // what goes before it
+    for (const char* p = via; p != in.buffer;) {
+        if (*--p == '\n') {
+            in.a_capo = posizione(in, p) + 1;
+            break;
+        }
+    }
+    in.letti += static_cast<std::uint64_t>(via - in.buffer);
+    if (!tieni.empty()) {
+        std::memmove(in.buffer, tieni.data(), tieni.size());
+    }
+    in.fine = in.buffer + tieni.size();
+    *in.fine = '\0';
+    if (tieni.size() < blocco) {
+        leggi_blocco(in);
+    }
+    return {in.buffer, in.fine};
+}
+
 // Static storage: the buffers are too large for a small stack, and are
-// zero from the start without a store at run time. Nothing in the making
-// of the streams throws (a std::streambuf copies the global locale).
-// NOLINTBEGIN(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
+// zero from the start without a store at run time; so are the records,
+// which nothing has to construct.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 std::array<char, blocco> buffer_out;
 std::array<char, blocco> buffer_err;
 std::array<char, blocco + coda> buffer_in;
-Uscita out(1, buffer_out.data());
-Uscita err(2, buffer_err.data(), &out);
-Ingresso in(0, out, err, buffer_in.data());
-// NOLINTEND(cert-err58-cpp,cppcoreguidelines-avoid-non-const-global-variables)
+Uscita out{1, buffer_out.data(), buffer_out.data(), buffer_out.data() + blocco};
+Uscita err{2, buffer_err.data(), buffer_err.data(), buffer_err.data() + blocco};
+Ingresso in{0, buffer_in.data(), buffer_in.data()};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+// Ties standard error and input to standard output, and notes which of
+// them are the terminal a person sees.
+void prepara()
+{
+    out.schermo = &out;
+    out.terminale = terminale(out.fd);
+    err.legata = &out;
+    err.schermo = stesso_terminale(err.fd, out.fd) ? &out : &err;
+    err.terminale = terminale(err.fd);
+    in.legata = &out;
+    in.attende = puo_attendere(in.fd);
+#ifdef _WIN32
+    // A Ctrl-Z byte ends the input only where a person types it.
+    if (_isatty(in.fd) == 0) {
+        (void)_setmode(in.fd, _O_BINARY);
+    }
+#endif
+    if (stesso_terminale(in.fd, out.fd)) {
+        in.eco = &out;
+    } else if (stesso_terminale(in.fd, err.fd)) {
+        in.eco = &err;
+    }
+    if (in.eco != nullptr) {
+        in.eco->schermo->eco = true;
+    }
+}
 
 // The blanks that end a word, in the C locale whatever the user's.
 constexpr std::array<bool, 256> spazi = [] {
@@ -654,8 +595,8 @@ template <typename Scansione> DI_RADO Testo tieni(Testo t, Scansione scansione)
 {
     for (;;) {
         const auto visti = static_cast<std::size_t>(t.fine - t.p);
-        t = in.riempi({t.p, visti});
-        if (scansione(t.p + visti, t.fine) != t.fine || in.finita() ||
+        t = riempi(in, {t.p, visti});
+        if (scansione(t.p + visti, t.fine) != t.fine || in.finita ||
             static_cast<std::size_t>(t.fine - t.p) == blocco) {
             return t;
         }
@@ -682,7 +623,7 @@ DI_RADO Testo numero_intero(Testo t)
         Numero esito = Numero::intero;
         int valore = 0;
         const char* a = numero(t.p, esito, valore);
-        if (a != t.fine || in.finita() || esito == Numero::fuori) {
+        if (a != t.fine || in.finita || esito == Numero::fuori) {
             if (esito == Numero::intero) {
                 scarto.tolti = 0;
             }
@@ -706,7 +647,7 @@ DI_RADO Testo numero_intero(Testo t)
         p = std::find_if(p, t.fine, [](char c) { return c != '0'; });
         n = static_cast<std::size_t>(std::copy(p, t.fine, corto.data() + n) - corto.data());
         scarto.tolti += static_cast<std::uint64_t>(t.fine - t.p) - n;
-        t = in.riempi({corto.data(), n});
+        t = riempi(in, {corto.data(), n});
     }
 }
 
@@ -716,7 +657,7 @@ DI_RADO Testo numero_intero(Testo t)
 DI_RADO Testo salta_parola(std::uint64_t& lunghezza, bool& cifre)
 {
     for (;;) {
-        const Testo t = in.riempi({});
+        const Testo t = riempi(in, {});
         const char* a = fine_parola(t.p, t.fine);
         lunghezza += static_cast<std::uint64_t>(a - t.p);
         cifre = cifre || std::any_of(t.p, a, cifra);
@@ -756,7 +697,7 @@ SEMPRE_INLINE void copia(char* a, const char* da, std::size_t n)
 SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
 {
     const char* a = fine_parola(t.p, t.fine);
-    if (a == t.fine && !in.finita()) {
+    if (a == t.fine && !in.finita) {
         t = tieni(t, fine_parola);
         a = fine_parola(t.p, t.fine);
     }
@@ -772,14 +713,14 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         // Up to the end by iterators: no position to check, nothing to throw.
         nome.erase(nome.begin() + static_cast<std::ptrdiff_t>(n), nome.end());
     }
-    if (a == t.fine && !in.finita()) {
+    if (a == t.fine && !in.finita) {
         std::uint64_t resto = 0;
         bool cifre = false;
         t = salta_parola(resto, cifre);
         a = t.p;
     }
     t.p = a;
-    return a != t.fine || !in.fallita();
+    return a != t.fine || !in.fallita;
 }
 
 // The blanks run to the end of the data: reads on until a word starts, or
@@ -787,9 +728,9 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
 DI_RADO Testo altri_spazi()
 {
     for (;;) {
-        const Testo t = in.riempi({});
+        const Testo t = riempi(in, {});
         const char* p = dopo_spazi(t.p);
-        if (p != t.fine || in.finita()) {
+        if (p != t.fine || in.finita) {
             return {p, t.fine};
         }
     }
@@ -802,14 +743,14 @@ DI_RADO Testo altri_spazi()
 // or before a message).
 SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
 {
-    if (!out.scrivi(domanda)) {
+    if (!scrivi(out, domanda)) {
         return false;
     }
     t.p = dopo_spazi(t.p);
     if (t.p != t.fine) {
         return true;
     }
-    if (!in.finita()) {
+    if (!in.finita) {
         t = altri_spazi();
     }
     return t.p != t.fine;
@@ -850,13 +791,14 @@ void scrivi_numero(std::int64_t valore)
 {
     std::array<char, 24> cifre{};
     const char* fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), valore).ptr;
-    (void)err.scrivi(std::string_view(cifre.data(), static_cast<std::size_t>(fine - cifre.data())));
+    (void)scrivi(err,
+                 std::string_view(cifre.data(), static_cast<std::size_t>(fine - cifre.data())));
 }
 
 void avvisa(std::string_view testo)
 {
-    (void)err.scrivi(testo);
-    err.pubsync();
+    (void)scrivi(err, testo);
+    (void)svuota(err);
 }
 
 void mostra(const Scarto& parola);
@@ -873,23 +815,23 @@ void mostra(const Scarto& parola);
 DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std::uint64_t dopo,
                     int eta)
 {
-    const std::uint64_t inizio = in.posizione(t.p) - scarto.tolti;
+    const std::uint64_t inizio = posizione(in, t.p) - scarto.tolti;
     const bool attaccata = dopo != 0 && d.prima == Prima::eta && inizio == dopo;
     // A line break among the blanks before it, at hand or let go.
     const auto a_mano =
-        std::min(in.posizione(t.p) - dopo, static_cast<std::uint64_t>(t.p - in.inizio()));
+        std::min(posizione(in, t.p) - dopo, static_cast<std::uint64_t>(t.p - in.buffer));
     const bool a_capo =
-        in.dopo_a_capo() > dopo ||
+        in.a_capo > dopo ||
         std::memchr(t.p - a_mano, '\n', static_cast<std::size_t>(a_mano)) != nullptr;
     a = fine_parola(a, t.fine);
-    if (a == t.fine && !in.finita()) {
+    if (a == t.fine && !in.finita) {
         t = tieni(t, fine_parola);
         a = fine_parola(t.p, t.fine);
     }
     annota(t.p, a);
     // Of the whole word, not only of the bytes kept for the message.
     bool cifre = std::any_of(t.p, a, cifra);
-    if (a == t.fine && !in.finita()) {
+    if (a == t.fine && !in.finita) {
         t = salta_parola(scarto.lunghezza, cifre);
         a = t.p;
     }
@@ -898,21 +840,21 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std
     scarto.tolti = 0;
     t.p = a;
     // A message follows the questions before it, which must be out first.
-    if ((a == t.fine && in.fallita()) || out.pubsync() != 0) {
+    if ((a == t.fine && in.fallita) || !svuota(out)) {
         return false;
     }
-    (void)err.scrivi(esito == Numero::fuori ? d.fuori : d.non_intero);
+    (void)scrivi(err, esito == Numero::fuori ? d.fuori : d.non_intero);
     mostra(scarto);
-    (void)err.scrivi(esito == Numero::fuori ? d.scrivere_fuori
-                     : stessa_riga          ? scrivere_nome
-                                            : d.scrivere);
+    (void)scrivi(err, esito == Numero::fuori ? d.scrivere_fuori
+                      : stessa_riga          ? scrivere_nome
+                                             : d.scrivere);
     if (attaccata) {
-        (void)err.scrivi(" (eta' letta: ");
+        (void)scrivi(err, " (eta' letta: ");
         scrivi_numero(eta);
-        (void)err.scrivi(")");
+        (void)scrivi(err, ")");
     }
     avvisa("\n");
-    return !out.fallita();
+    return !out.fallita;
 }
 
 // Asks `d` until a whole number is typed, and tells whether one was. A word
@@ -928,11 +870,11 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         }
         Numero esito = Numero::intero;
         const char* a = numero(t.p, esito, valore);
-        if (a == t.fine && !in.finita()) {
+        if (a == t.fine && !in.finita) {
             t = numero_intero(t);
             a = numero(t.p, esito, valore);
         }
-        if (a == t.fine && in.fallita()) {
+        if (a == t.fine && in.fallita) {
             return false;
         }
         if (esito == Numero::intero) {
@@ -1102,9 +1044,9 @@ template <std::size_t N> bool tra(const std::array<Intervallo, N>& tabella, char
 void esadecimale(std::string_view prima, unsigned long valore, int cifre)
 {
     constexpr std::string_view esadecimali = "0123456789abcdef";
-    (void)err.scrivi(prima);
+    (void)scrivi(err, prima);
     for (int i = cifre - 1; i >= 0; --i) {
-        err.sputc(esadecimali[(valore >> (4U * static_cast<unsigned>(i))) & 0xfU]);
+        scrivi_carattere(err, esadecimali[(valore >> (4U * static_cast<unsigned>(i))) & 0xfU]);
     }
 }
 
@@ -1117,7 +1059,7 @@ void mostra_carattere(char32_t carattere, std::string_view byte, bool primo)
         const bool corto = carattere <= 0xffff;
         esadecimale(corto ? "\\u" : "\\U", carattere, corto ? 4 : 8);
     } else {
-        err.sputn(byte.data(), static_cast<std::streamsize>(byte.size()));
+        (void)scrivi(err, byte);
     }
 }
 
@@ -1140,9 +1082,9 @@ void mostra(const Scarto& parola)
         const char c = resto.front();
         if (c >= ' ' && c <= '~') {
             if (c == '"' || c == '\\') {
-                err.sputc('\\');
+                scrivi_carattere(err, '\\');
             }
-            err.sputc(c);
+            scrivi_carattere(err, c);
             ++i;
         } else if (char32_t carattere = 0; const std::size_t n = utf8(resto, carattere)) {
             if (i + n > limite) {
@@ -1156,7 +1098,7 @@ void mostra(const Scarto& parola)
         }
     }
     if (parola.lunghezza > mostrati) {
-        (void)err.scrivi("...");
+        (void)scrivi(err, "...");
     }
 }
 
@@ -1205,15 +1147,15 @@ std::string_view causa(int errore)
 // `errore`, its errno, or 0 where the call moved nothing and said no more.
 void avvisa_guasto(std::string_view testo, int errore)
 {
-    (void)err.scrivi(testo);
+    (void)scrivi(err, testo);
     if (errore != 0) {
         const std::string_view detto = causa(errore);
         if (detto.empty()) {
-            (void)err.scrivi(": errore ");
+            (void)scrivi(err, ": errore ");
             scrivi_numero(errore);
         } else {
-            (void)err.scrivi(": ");
-            (void)err.scrivi(detto);
+            (void)scrivi(err, ": ");
+            (void)scrivi(err, detto);
         }
     }
     avvisa("\n");
@@ -1229,20 +1171,21 @@ int main()
     bool finito = false;
     bool scartata = false; // a word was dropped on the way
 
-    Testo t = in.dati();
+    prepara();
+    Testo t{in.buffer, in.fine};
     do {
         if (!chiedi("Nome: ", t) || !leggi_parola(t, nome)) {
             break;
         }
 
-        if (!leggi_intero(domanda_eta, eta, scartata, t, in.posizione(t.p))) {
+        if (!leggi_intero(domanda_eta, eta, scartata, t, posizione(in, t.p))) {
             break;
         }
         if (eta > 17) {
             ++conta;
         }
 
-        if (!leggi_intero(domanda_fine, risp, scartata, t, in.posizione(t.p), eta)) {
+        if (!leggi_intero(domanda_fine, risp, scartata, t, posizione(in, t.p), eta)) {
             break;
         }
         finito = risp != 0;
@@ -1250,25 +1193,25 @@ int main()
 
     // The questions asked are out before the message, which is not written
     // once they could not be.
-    if (!finito && out.pubsync() == 0) {
-        if (in.fallita()) {
-            avvisa_guasto("maggiorenni: errore di lettura dallo standard input", in.errore());
+    if (!finito && svuota(out)) {
+        if (in.fallita) {
+            avvisa_guasto("maggiorenni: errore di lettura dallo standard input", in.errore);
         } else {
             avvisa("maggiorenni: input terminato prima della fine dell'elenco\n");
         }
     }
     std::array<char, 24> cifre{};
     const char* fine_cifre = std::to_chars(cifre.data(), cifre.data() + cifre.size(), conta).ptr;
-    out.a_capo_dopo_eco();
-    (void)out.scrivi("I maggiorenni sono = ");
-    (void)out.scrivi(
-        std::string_view(cifre.data(), static_cast<std::size_t>(fine_cifre - cifre.data())));
-    (void)out.scrivi("\n");
-    if (out.pubsync() != 0) {
-        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output", out.errore());
+    a_capo_dopo_eco(out);
+    (void)scrivi(out, "I maggiorenni sono = ");
+    (void)scrivi(
+        out, std::string_view(cifre.data(), static_cast<std::size_t>(fine_cifre - cifre.data())));
+    (void)scrivi(out, "\n");
+    if (!svuota(out)) {
+        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output", out.errore);
         return 1;
     }
-    if (!chiudi(out.fd())) {
+    if (!chiudi(out.fd)) {
         avvisa_guasto("maggiorenni: errore di scrittura sullo standard output", errno);
         return 1;
     }
