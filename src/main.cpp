@@ -196,6 +196,15 @@ bool puo_attendere(int fd)
 #endif
 }
 
+// What a screen shows, as far as the program knows: whether its cursor is
+// at the start of a line, and whether the echo of what is typed lands on
+// it. Standard output and standard error share one where they are one
+// terminal.
+struct Schermo {
+    bool a_capo = true;
+    bool eco = false;
+};
+
 // Output to a descriptor in whole blocks. A failed write is remembered, and
 // everything after it is dropped: nothing is written twice or out of order.
 //
@@ -209,13 +218,10 @@ struct Uscita {
     char* p = nullptr;      // where the next byte goes
     char* fine = nullptr;   // where the buffer ends
     Uscita* legata = nullptr;
-    Uscita* schermo = nullptr; // whose cursor this output moves: its own, or
-                               // that of the output it shares a terminal with
+    Schermo* schermo = nullptr; // where what it writes is seen
     bool terminale = false;
     bool fallita = false;
-    int errore = 0;     // the errno of the failed write, or 0 where one moved nothing
-    bool a_capo = true; // the cursor at the start of a line, as far as it knows
-    bool eco = false;   // the input's echo lands on this screen
+    int errore = 0; // the errno of the failed write, or 0 where one moved nothing
 };
 
 // The cursor follows only what reached the screen.
@@ -298,7 +304,7 @@ void scrivi_carattere(Uscita& u, char c)
 // buffer leaves it inside a line: none ends in a line break.)
 void a_capo_dopo_eco(Uscita& u)
 {
-    if (u.eco && (u.p != u.buffer || !u.a_capo)) {
+    if (u.schermo->eco && (u.p != u.buffer || !u.schermo->a_capo)) {
         (void)scrivi(u, "\n");
     }
 }
@@ -320,7 +326,7 @@ struct Ingresso {
     char* buffer = nullptr; // `blocco` bytes of data, then `coda`
     char* fine = nullptr;   // the end of the data, where a NUL stands
     Uscita* legata = nullptr;
-    Uscita* eco = nullptr;    // where the terminal shows what is typed
+    Schermo* eco = nullptr;   // where the terminal shows what is typed
     bool attende = true;      // a read can wait for a person
     bool finita = false;      // no more data will come
     bool fallita = false;     // because a read failed
@@ -350,7 +356,7 @@ void leggi_blocco(Ingresso& in)
             in.fine += letti;
             *in.fine = '\0';
             if (in.eco != nullptr && !eco_prima) {
-                in.eco->schermo->a_capo = in.fine[-1] == '\n';
+                in.eco->a_capo = in.fine[-1] == '\n';
             }
             return;
         }
@@ -400,6 +406,8 @@ Testo riempi(Ingresso& in, std::string_view tieni)
 // zero from the start without a store at run time; so are the records,
 // which nothing has to construct.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+Schermo schermo_out;
+Schermo schermo_err;
 std::array<char, blocco> buffer_out;
 std::array<char, blocco> buffer_err;
 std::array<char, blocco + coda> buffer_in;
@@ -412,10 +420,10 @@ Ingresso in{0, buffer_in.data(), buffer_in.data()};
 // them are the terminal a person sees.
 void prepara()
 {
-    out.schermo = &out;
+    out.schermo = &schermo_out;
     out.terminale = terminale(out.fd);
     err.legata = &out;
-    err.schermo = stesso_terminale(err.fd, out.fd) ? &out : &err;
+    err.schermo = stesso_terminale(err.fd, out.fd) ? &schermo_out : &schermo_err;
     err.terminale = terminale(err.fd);
     in.legata = &out;
     in.attende = puo_attendere(in.fd);
@@ -426,12 +434,12 @@ void prepara()
     }
 #endif
     if (stesso_terminale(in.fd, out.fd)) {
-        in.eco = &out;
+        in.eco = out.schermo;
     } else if (stesso_terminale(in.fd, err.fd)) {
-        in.eco = &err;
+        in.eco = err.schermo;
     }
     if (in.eco != nullptr) {
-        in.eco->schermo->eco = true;
+        in.eco->eco = true;
     }
 }
 
