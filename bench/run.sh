@@ -18,7 +18,10 @@
 #
 # Usage: run.sh PROGRAM FLOOR LIMIT CPUTIME SOURCE_DIR WORK_DIR
 # MAGGIORENNI_BENCH_ROUNDS (9) and MAGGIORENNI_BENCH_SIZES ("1000000
-# 10000000") change how long it takes.
+# 10000000") change how long it takes. MAGGIORENNI_BENCH_BEFORE="GXX LIBCXX",
+# the two builds of an earlier commit, runs them too, in the same rounds,
+# and reports each build's CPU against its earlier one: "no slower" is one
+# command.
 set -euo pipefail
 program=$1
 floor=$2
@@ -27,6 +30,7 @@ cputime=$4
 source=$5
 work=$6
 rounds=${MAGGIORENNI_BENCH_ROUNDS:-9}
+read -r -a before <<<"${MAGGIORENNI_BENCH_BEFORE:-}"
 read -r -a sizes <<<"${MAGGIORENNI_BENCH_SIZES:-1000000 10000000}"
 
 need=()
@@ -89,7 +93,8 @@ cpu() { "${pin[@]}" "$@"; }
 
 rows=$work/rounds.txt
 : >"$rows"
-echo "$rounds rounds, each running floor, limit, maggiorenni and maggiorenni (libc++) in turn on each list"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
+echo "$rounds rounds, each running floor, limit, maggiorenni and maggiorenni (libc++)${before[*]:+ and the earlier builds} in turn on each list"
 for ((r = 1; r <= rounds; r++)); do
     for kind in "${kinds[@]}"; do
         for n in "${sizes[@]}"; do
@@ -98,13 +103,20 @@ for ((r = 1; r <= rounds; r++)); do
             read -r l _ < <(cpu "$input" "$limit" "$(wc -c <"${output[$kind,$n]}")")
             read -r g _ < <(cpu "$input" "$program")
             read -r c _ < <(cpu "$input" "$program_libcxx")
-            echo "$kind $n $f $l $g $c" >>"$rows"
+            earlier=""
+            for b in "${before[@]}"; do
+                read -r e _ < <(cpu "$input" "$b")
+                earlier+=" $e"
+            done
+            echo "$kind $n $f $l $g $c$earlier" >>"$rows"
         done
     done
 done
 
 # The median and the spread (lowest to highest) of a column of numbers.
 median() { sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f (%.2f-%.2f)", m, v[1], v[NR] }'; }
+# sel EXPRESSION: its value in each round of the list $kind of $n persons.
+sel() { awk -v k="$kind" -v n="$n" "\$1 == k && \$2 == n { print $1 }" "$rows"; }
 ms() { sort -g | awk '{ v[NR] = $1 } END { printf "%.0f", 1000 * (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 echo
@@ -112,7 +124,6 @@ echo "| list | persons | program | CPU ms | CPU × floor | CPU × limit |"
 echo "|---|---|---|---|---|---|"
 for kind in "${kinds[@]}"; do
     for n in "${sizes[@]}"; do
-        sel() { awk -v k="$kind" -v n="$n" "\$1 == k && \$2 == n { print $1 }" "$rows"; }
         # The floor takes no bad word: it stops at the first.
         if [ "$kind" != bad ]; then
             echo "| $kind | $n | floor | $(sel '$3' | ms) | 1 | - |"
@@ -127,6 +138,21 @@ for kind in "${kinds[@]}"; do
         done
     done
 done
+
+echo
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
+
+if ((${#before[@]} == 2)); then
+    echo
+    echo "| list | persons | build | CPU × earlier build |"
+    echo "|---|---|---|---|"
+    for kind in "${kinds[@]}"; do
+        for n in "${sizes[@]}"; do
+            echo "| $kind | $n | g++ | $(sel '$5 / $7' | median) |"
+            echo "| $kind | $n | libc++ | $(sel '$6 / $8' | median) |"
+        done
+    done
+fi
 
 n=${sizes[0]}
 echo
