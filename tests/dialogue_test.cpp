@@ -366,45 +366,13 @@ TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
     }
 }
 
-// The hints of a message where a block of input ends inside the words they
-// speak of, from a file, and wherever the pipe's writes fall.
-TEST(Dialogue, HintsAcrossTheEdgeOfABlock)
+// Where a block of input ends inside the words that a message's hints
+// speak of, and at the edges of what the reader keeps of a word, from a
+// file and wherever the pipe's writes fall.
+TEST(Dialogue, WordsAtTheEdgesOfABlock)
 {
     const std::string x(70000, 'x');
     const std::string name(65534, 'n');
-    struct Hint {
-        std::string input;
-        std::string out;
-        std::string err;
-    };
-    const std::vector<Hint> hints = {
-        // The age's digit the last byte of a block, the typo the first of
-        // the next; and the other way round, a blank at the edge.
-        {name + " 2O 1\n", turno + finito + risultato(0), risposta_dopo_eta("O", 2)},
-        {name.substr(1) + " 2 O 1\n", turno + finito + risultato(0), risposta_non_valida("O")},
-        // A word longer than a block, with a digit only at its end.
-        {"a " + x + " 20 1\n", nome + eta + eta + finito + risultato(1),
-         eta_dopo_nome(x.substr(0, 64) + "...")},
-        {"a " + x + "5 20 1\n", nome + eta + eta + finito + risultato(1),
-         eta_non_valida(x.substr(0, 64) + "...")},
-    };
-    for (const Hint& hint : hints) {
-        for (const Input in : {Input::File, Input::Pipe}) {
-            Options options;
-            options.input = in;
-            const Result r = run(hint.input, options);
-            EXPECT_EQ(r.out, hint.out) << in;
-            EXPECT_EQ(r.err, hint.err) << in;
-            EXPECT_EQ(r.status, 2) << in;
-        }
-    }
-}
-
-// Inputs at the edges of what the reader keeps of a word: a number whose
-// zeros fill most of a block, a word of two blocks, a word cut short after
-// a longer one, from a file and through a pipe.
-TEST(Dialogue, WordsAtTheEdgesOfWhatIsKept)
-{
     const std::string once = nome + eta + eta + finito + risultato(1);
     struct Edge {
         std::string input;
@@ -412,6 +380,15 @@ TEST(Dialogue, WordsAtTheEdgesOfWhatIsKept)
         std::string err;
     };
     const std::vector<Edge> edges = {
+        // The age's digit the last byte of a block, the typo the first of
+        // the next; and the other way round, a blank at the edge.
+        {name + " 2O 1\n", turno + finito + risultato(0), risposta_dopo_eta("O", 2)},
+        {name.substr(1) + " 2 O 1\n", turno + finito + risultato(0), risposta_non_valida("O")},
+        // A word longer than a block, with a digit only at its end.
+        {"a " + x + " 20 1\n", once, eta_dopo_nome(x.substr(0, 64) + "...")},
+        {"a " + x + "5 20 1\n", once, eta_non_valida(x.substr(0, 64) + "...")},
+        // A number whose zeros fill most of a block, a word of two blocks,
+        // a word cut short after a longer one.
         {std::string("Mario -") + std::string(65525, '0') + "21474836480 20 1\n", once,
          eta_fuori(std::string("-") + std::string(63, '0') + "...")},
         {std::string("Mario ") + std::string(131036, 'a') + " 20 1\n", once,
