@@ -577,13 +577,32 @@ SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
 // it is cut there; its length, which a pipe can make larger than any
 // size_t of a 32-bit system; and how many leading zeros of it were let go
 // while it was read as a number.
+//
+// For the answer's first word, where the age's digits ended in the buffer
+// (a place, not a count of bytes, so that it costs a store a person until a
+// word is dropped), and, once the word has been moved to the buffer's
+// front, whether it stood there.
 struct Scarto {
     std::array<char, mostrati + 3> testa{};
     std::uint64_t lunghezza = 0;
     std::uint64_t tolti = 0;
+    const char* fine_eta = nullptr;
+    bool dopo_eta = false;
 };
 
 Scarto scarto; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one at a time
+
+// Whether the word at `p` starts where the age's digits ended, with
+// nothing read between: the buffer was not refilled on the way (a refill
+// there reads on behind blanks that ran to the end of the data, and those
+// blanks stand before the word). Asked before the word moves.
+bool dopo_l_eta(const char* p)
+{
+    if (scarto.fine_eta == nullptr) {
+        return scarto.dopo_eta;
+    }
+    return p == scarto.fine_eta && p != in.buffer && !spazio(p[-1]);
+}
 
 // Notes the word [da, a) in `scarto`: its first bytes, unless they were
 // noted before its zeros were let go.
@@ -627,6 +646,8 @@ SEMPRE_INLINE const char* dopo_cifre(const char* p, const char* /*limite*/)
 DI_RADO Testo numero_intero(Testo t)
 {
     scarto.tolti = 0;
+    scarto.dopo_eta = dopo_l_eta(t.p);
+    scarto.fine_eta = nullptr;
     for (;;) {
         Numero esito = Numero::intero;
         int valore = 0;
@@ -814,17 +835,17 @@ void mostra(const Scarto& parola);
 // Drops the word at `t.p`, which is not a whole number and whose number
 // part ends at `a`, with its message. False when a read error cuts it, or
 // standard output has failed, when no message is written.
-// `dopo`: where the word before it ended, for the first word read for a
-// question. Where the age's first word stood on the name's line and holds
-// no digit, it is most likely the second word of a name; where the
-// answer's stands right after the age, with no blank between, it is most
-// likely a typo inside the age, `eta`, which was taken as its digits. The
-// message says so.
+// `dopo`: where the name ended, for the first word read for the age. Where
+// that word stood on the name's line and holds no digit, it is most likely
+// the second word of a name; where the answer's first word stands right
+// after the age, with no blank between, it is most likely a typo inside
+// the age, `eta`, which was taken as its digits. The message says so.
 DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std::uint64_t dopo,
                     int eta)
 {
-    const std::uint64_t inizio = posizione(in, t.p) - scarto.tolti;
-    const bool attaccata = dopo != 0 && d.prima == Prima::eta && inizio == dopo;
+    const bool attaccata = d.prima == Prima::eta && dopo_l_eta(t.p);
+    scarto.fine_eta = nullptr;
+    scarto.dopo_eta = false;
     // A line break among the blanks before it, at hand or let go.
     const auto a_mano =
         std::min(posizione(in, t.p) - dopo, static_cast<std::uint64_t>(t.p - in.buffer));
@@ -867,8 +888,8 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std
 
 // Asks `d` until a whole number is typed, and tells whether one was. A word
 // that is not one is dropped with a message, noted in `scartata`, and the
-// question asked again. `dopo`: where the word before the question ended;
-// `eta`, the age, when `d` asks for the answer.
+// question asked again. `dopo`: where the name ended, when `d` asks for the
+// age; `eta`, the age, when it asks for the answer.
 SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, Testo& t,
                                 std::uint64_t dopo, int eta = 0)
 {
@@ -1193,7 +1214,8 @@ int main()
             ++conta;
         }
 
-        if (!leggi_intero(domanda_fine, risp, scartata, t, posizione(in, t.p), eta)) {
+        scarto.fine_eta = t.p;
+        if (!leggi_intero(domanda_fine, risp, scartata, t, 0, eta)) {
             break;
         }
         finito = risp != 0;
