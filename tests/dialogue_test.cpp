@@ -395,10 +395,12 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
          eta_dopo_nome(std::string(64, 'a') + "...")},
         {"Mario aa\xa9 b\xc3 20 1", nome + eta + eta + eta + finito + risultato(1),
          eta_dopo_nome("aa\\xa9") + eta_non_valida("b\\xc3")},
-        // An answer right after the age whose zeros run past a block.
-        {std::string("Mario 2-") + std::string(70000, '0') + "99999999999 1\n",
-         turno + finito + risultato(0),
-         risposta_fuori_dopo_eta(std::string("-") + std::string(63, '0') + "...", 2)},
+        // An answer right after the age whose zeros run past a block; the
+        // word after it stands after a blank.
+        {std::string("Mario 2-") + std::string(70000, '0') + "99999999999 si 1\n",
+         turno + finito + finito + risultato(0),
+         risposta_fuori_dopo_eta(std::string("-") + std::string(63, '0') + "...", 2) +
+             risposta_non_valida("si")},
     };
     for (const Edge& edge : edges) {
         for (const Input in : {Input::File, Input::Pipe}) {
