@@ -208,18 +208,17 @@ struct Schermo {
 // Output to a descriptor in whole blocks. A failed write is remembered, and
 // everything after it is dropped: nothing is written twice or out of order.
 //
-// An output tied to another (standard error to standard output) writes the
-// other's text out first, so that a message follows the prompts before it;
-// at a terminal, a message begins with a line break of its own when the
-// cursor is not at the start of a line.
+// A message follows the prompts before it: whoever writes one writes
+// standard output out first, and writes no message once that has failed
+// (but the one that says so). At a terminal, a message begins with a line
+// break of its own when the cursor is not at the start of a line.
 struct Uscita {
     int fd = -1;
-    char* buffer = nullptr; // `blocco` bytes
-    char* p = nullptr;      // where the next byte goes
-    char* fine = nullptr;   // where the buffer ends
-    Uscita* legata = nullptr;
+    char* buffer = nullptr;     // `blocco` bytes
+    char* p = nullptr;          // where the next byte goes
+    char* fine = nullptr;       // where the buffer ends
     Schermo* schermo = nullptr; // where what it writes is seen
-    bool terminale = false;
+    bool riga_propria = false;  // a terminal, where its text starts a line
     bool fallita = false;
     int errore = 0; // the errno of the failed write, or 0 where one moved nothing
 };
@@ -243,25 +242,15 @@ void scrivi_tutto(Uscita& u, std::string_view testo)
 
 // Writes out what the buffer holds. False when writing it failed, now or
 // before.
-bool scrivi_buffer(Uscita& u)
+bool svuota(Uscita& u)
 {
     const std::string_view testo(u.buffer, static_cast<std::size_t>(u.p - u.buffer));
     u.p = u.buffer;
+    if (!testo.empty() && u.riga_propria && !u.schermo->a_capo) {
+        scrivi_tutto(u, "\n");
+    }
     scrivi_tutto(u, testo);
     return !u.fallita;
-}
-
-// The same for an output that may be tied to another (which is tied to
-// none), whose text it writes out first.
-bool svuota(Uscita& u)
-{
-    if (u.legata != nullptr && u.p != u.buffer) {
-        (void)scrivi_buffer(*u.legata);
-        if (u.terminale && !u.schermo->a_capo) {
-            scrivi_tutto(u, "\n");
-        }
-    }
-    return scrivi_buffer(u);
 }
 
 // Puts `testo` in the buffer, writing it out each time it is full.
@@ -416,15 +405,13 @@ Uscita err{2, buffer_err.data(), buffer_err.data(), buffer_err.data() + blocco};
 Ingresso in{0, buffer_in.data(), buffer_in.data()};
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
-// Ties standard error and input to standard output, and notes which of
-// them are the terminal a person sees.
+// Ties the input to standard output, and notes which of the three are the
+// terminal a person sees.
 void prepara()
 {
     out.schermo = &schermo_out;
-    out.terminale = terminale(out.fd);
-    err.legata = &out;
     err.schermo = stesso_terminale(err.fd, out.fd) ? &schermo_out : &schermo_err;
-    err.terminale = terminale(err.fd);
+    err.riga_propria = terminale(err.fd);
     in.legata = &out;
     in.attende = puo_attendere(in.fd);
 #ifdef _WIN32
@@ -815,13 +802,12 @@ constexpr Domanda domanda_fine = {"Elenco finito: 0=no, 1 = si ? ",
 constexpr std::string_view scrivere_nome =
     "\": inserire un numero intero (il nome deve essere di una sola parola)";
 
-// Puts the decimal digits of `valore` in standard error's buffer.
-void scrivi_numero(std::int64_t valore)
+// Puts the decimal digits of `valore` in the buffer of `u`.
+void scrivi_numero(Uscita& u, std::int64_t valore)
 {
     std::array<char, 24> cifre{};
     const char* fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), valore).ptr;
-    (void)scrivi(err,
-                 std::string_view(cifre.data(), static_cast<std::size_t>(fine - cifre.data())));
+    (void)scrivi(u, std::string_view(cifre.data(), static_cast<std::size_t>(fine - cifre.data())));
 }
 
 void avvisa(std::string_view testo)
@@ -879,7 +865,7 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std
                                              : d.scrivere);
     if (attaccata) {
         (void)scrivi(err, " (eta' letta: ");
-        scrivi_numero(eta);
+        scrivi_numero(err, eta);
         (void)scrivi(err, ")");
     }
     avvisa("\n");
@@ -1181,7 +1167,7 @@ void avvisa_guasto(std::string_view testo, int errore)
         const std::string_view detto = causa(errore);
         if (detto.empty()) {
             (void)scrivi(err, ": errore ");
-            scrivi_numero(errore);
+            scrivi_numero(err, errore);
         } else {
             (void)scrivi(err, ": ");
             (void)scrivi(err, detto);
@@ -1230,19 +1216,15 @@ int main()
             avvisa("maggiorenni: input terminato prima della fine dell'elenco\n");
         }
     }
-    std::array<char, 24> cifre{};
-    const char* fine_cifre = std::to_chars(cifre.data(), cifre.data() + cifre.size(), conta).ptr;
     a_capo_dopo_eco(out);
     (void)scrivi(out, "I maggiorenni sono = ");
-    (void)scrivi(
-        out, std::string_view(cifre.data(), static_cast<std::size_t>(fine_cifre - cifre.data())));
+    scrivi_numero(out, conta);
     (void)scrivi(out, "\n");
-    if (!svuota(out)) {
-        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output", out.errore);
-        return 1;
-    }
-    if (!chiudi(out.fd)) {
-        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output", errno);
+    const bool scritto = svuota(out);
+    if (!scritto || !chiudi(out.fd)) {
+        // The failed write's errno, or the close's.
+        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output",
+                      scritto ? errno : out.errore);
         return 1;
     }
     if (!finito) {
