@@ -366,6 +366,30 @@ TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
     }
 }
 
+// An input across the edge of a block of input, and what it gives.
+struct Edge {
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+// Runs each of `edges` from a file, where the edge falls at 64 KiB, and
+// through a pipe, wherever its writes fall.
+void expect_from_file_and_pipe(const std::vector<Edge>& edges)
+{
+    for (const Edge& edge : edges) {
+        for (const Input in : {Input::File, Input::Pipe}) {
+            Options options;
+            options.input = in;
+            const Result r = run(edge.input, options);
+            EXPECT_EQ(r.out, edge.out) << in;
+            EXPECT_EQ(r.err, edge.err) << in;
+            EXPECT_EQ(r.status, edge.status) << in;
+        }
+    }
+}
+
 // Where a block of input ends inside the words that a message's hints
 // speak of, and at the edges of what the reader keeps of a word, from a
 // file and wherever the pipe's writes fall.
@@ -374,44 +398,30 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
     const std::string x(70000, 'x');
     const std::string name(65534, 'n');
     const std::string once = nome + eta + eta + finito + risultato(1);
-    struct Edge {
-        std::string input;
-        std::string out;
-        std::string err;
-    };
-    const std::vector<Edge> edges = {
+    expect_from_file_and_pipe({
         // The age's digit the last byte of a block, the typo the first of
         // the next; and the other way round, a blank at the edge.
-        {name + " 2O 1\n", turno + finito + risultato(0), risposta_dopo_eta("O", 2)},
-        {name.substr(1) + " 2 O 1\n", turno + finito + risultato(0), risposta_non_valida("O")},
+        {name + " 2O 1\n", turno + finito + risultato(0), risposta_dopo_eta("O", 2), 2},
+        {name.substr(1) + " 2 O 1\n", turno + finito + risultato(0), risposta_non_valida("O"), 2},
         // A word longer than a block, with a digit only at its end.
-        {"a " + x + " 20 1\n", once, eta_dopo_nome(x.substr(0, 64) + "...")},
-        {"a " + x + "5 20 1\n", once, eta_non_valida(x.substr(0, 64) + "...")},
+        {"a " + x + " 20 1\n", once, eta_dopo_nome(x.substr(0, 64) + "..."), 2},
+        {"a " + x + "5 20 1\n", once, eta_non_valida(x.substr(0, 64) + "..."), 2},
         // A number whose zeros fill most of a block, a word of two blocks,
         // a word cut short after a longer one.
         {std::string("Mario -") + std::string(65525, '0') + "21474836480 20 1\n", once,
-         eta_fuori(std::string("-") + std::string(63, '0') + "...")},
+         eta_fuori(std::string("-") + std::string(63, '0') + "..."), 2},
         {std::string("Mario ") + std::string(131036, 'a') + " 20 1\n", once,
-         eta_dopo_nome(std::string(64, 'a') + "...")},
+         eta_dopo_nome(std::string(64, 'a') + "..."), 2},
         {"Mario aa\xa9 b\xc3 20 1", nome + eta + eta + eta + finito + risultato(1),
-         eta_dopo_nome("aa\\xa9") + eta_non_valida("b\\xc3")},
+         eta_dopo_nome("aa\\xa9") + eta_non_valida("b\\xc3"), 2},
         // An answer right after the age whose zeros run past a block; the
         // word after it stands after a blank.
         {std::string("Mario 2-") + std::string(70000, '0') + "99999999999 si 1\n",
          turno + finito + finito + risultato(0),
          risposta_fuori_dopo_eta(std::string("-") + std::string(63, '0') + "...", 2) +
-             risposta_non_valida("si")},
-    };
-    for (const Edge& edge : edges) {
-        for (const Input in : {Input::File, Input::Pipe}) {
-            Options options;
-            options.input = in;
-            const Result r = run(edge.input, options);
-            EXPECT_EQ(r.out, edge.out) << in;
-            EXPECT_EQ(r.err, edge.err) << in;
-            EXPECT_EQ(r.status, 2) << in;
-        }
-    }
+             risposta_non_valida("si"),
+         2},
+    });
 }
 
 // Names of every length from 1 to 20, each twice, after a long one: a name
@@ -451,13 +461,7 @@ TEST(Dialogue, AgeOfTenMegabytesOfZeros)
 TEST(Dialogue, NumbersLongerThanABlock)
 {
     const std::string zeros(70000, '0');
-    struct Long {
-        std::string input;
-        std::string out;
-        std::string err;
-        int status;
-    };
-    const std::vector<Long> numbers = {
+    expect_from_file_and_pipe({
         {std::string("Mario -") + zeros + "18 1\n", turno + risultato(0), "", 0},
         {std::string("Mario +") + zeros + "18 " + zeros + "1\n", turno + risultato(1), "", 0},
         {std::string("Mario ") + zeros + "x 1\n", turno + finito + risultato(0),
@@ -476,17 +480,7 @@ TEST(Dialogue, NumbersLongerThanABlock)
         {std::string("Mario\n") + std::string(65540, '0') + "12345678901 abc 20 1\n",
          nome + eta + eta + eta + finito + risultato(1),
          eta_fuori(std::string(64, '0') + "...") + eta_non_valida("abc"), 2},
-    };
-    for (const Long& number : numbers) {
-        for (const Input in : {Input::File, Input::Pipe}) {
-            Options options;
-            options.input = in;
-            const Result r = run(number.input, options);
-            EXPECT_EQ(r.out, number.out) << in;
-            EXPECT_EQ(r.err, number.err) << in;
-            EXPECT_EQ(r.status, number.status) << in;
-        }
-    }
+    });
 }
 
 // "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
