@@ -50,26 +50,27 @@ inline std::string eta_fuori(const std::string& shown)
     return scartata("eta' fuori intervallo", shown,
                     "inserire un numero tra -2147483648 e 2147483647");
 }
+inline const std::string scrivere_risposta = "inserire 0 per continuare o 1 per finire";
 inline std::string risposta_non_valida(const std::string& shown)
 {
-    return scartata("risposta non valida", shown, "inserire 0 per continuare o 1 per finire");
+    return scartata("risposta non valida", shown, scrivere_risposta);
 }
 inline std::string risposta_fuori(const std::string& shown)
 {
-    return scartata("risposta fuori intervallo", shown, "inserire 0 per continuare o 1 per finire");
+    return scartata("risposta fuori intervallo", shown, scrivere_risposta);
 }
 // The answer's first word, standing right after the age `eta` read.
+inline std::string eta_letta(int eta)
+{
+    return scrivere_risposta + " (eta' letta: " + std::to_string(eta) + ")";
+}
 inline std::string risposta_dopo_eta(const std::string& shown, int eta)
 {
-    return scartata("risposta non valida", shown,
-                    "inserire 0 per continuare o 1 per finire (eta' letta: " + std::to_string(eta) +
-                        ")");
+    return scartata("risposta non valida", shown, eta_letta(eta));
 }
 inline std::string risposta_fuori_dopo_eta(const std::string& shown, int eta)
 {
-    return scartata("risposta fuori intervallo", shown,
-                    "inserire 0 per continuare o 1 per finire (eta' letta: " + std::to_string(eta) +
-                        ")");
+    return scartata("risposta fuori intervallo", shown, eta_letta(eta));
 }
 inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
 
@@ -80,17 +81,19 @@ inline const std::string ebadf = "descrittore di file non valido";
 inline const std::string enospc = "spazio esaurito sul dispositivo";
 inline const std::string eagain = "risorsa temporaneamente non disponibile";
 
-// The message for a failed read or write; `cause` empty where the call
-// moved nothing and said no more.
+// The message `what` for a failed read or write; `cause` empty where the
+// call moved nothing and said no more.
+inline std::string guasto(const std::string& what, const std::string& cause)
+{
+    return "maggiorenni: " + what + (cause.empty() ? "" : ": " + cause) + "\n";
+}
 inline std::string lettura(const std::string& cause)
 {
-    return "maggiorenni: errore di lettura dallo standard input" +
-           (cause.empty() ? "" : ": " + cause) + "\n";
+    return guasto("errore di lettura dallo standard input", cause);
 }
 inline std::string scrittura(const std::string& cause)
 {
-    return "maggiorenni: errore di scrittura sullo standard output" +
-           (cause.empty() ? "" : ": " + cause) + "\n";
+    return guasto("errore di scrittura sullo standard output", cause);
 }
 
 } // namespace test
