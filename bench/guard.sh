@@ -25,10 +25,9 @@ n=100000
 measured=""
 for build in g++ libc++; do
     for kind in bench realistic; do
-        one=$(instructions "$(make_list "$work" "$kind" 1)" "${program[$build]}")
-        many=$(instructions "$(make_list "$work" "$kind" "$n")" "${program[$build]}")
-        measured+=$(awk -v b="$build" -v k="$kind" -v one="$one" -v many="$many" -v n="$n" \
-            'BEGIN { printf "%s %s %.1f\n", b, k, (many - one) / (n - 1) }')$'\n'
+        figure=$(per_person "$(make_list "$work" "$kind" 1)" "$(make_list "$work" "$kind" "$n")" \
+            "$n" "${program[$build]}")
+        measured+="$build $kind $figure"$'\n'
     done
 done
 if $write; then

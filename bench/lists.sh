@@ -40,3 +40,12 @@ instructions() {
     { valgrind --tool=callgrind --callgrind-out-file=/dev/null "${@:2}" <"$1" 2>&1 >/dev/null || true; } |
         awk '/Collected/ { print $NF }'
 }
+
+# per_person ONE MANY N PROGRAM: instructions a person, from the lists ONE
+# of one person and MANY of N persons, so that start-up does not count.
+per_person() {
+    local one many
+    one=$(instructions "$1" "$4")
+    many=$(instructions "$2" "$4")
+    awk -v one="$one" -v many="$many" -v n="$3" 'BEGIN { printf "%.1f", (many - one) / (n - 1) }'
+}

@@ -169,9 +169,7 @@ for i in 0 1 2; do
             row+=" - |"
             continue
         fi
-        one=$(instructions "${list[$kind,1]}" "${p[$i]}")
-        many=$(instructions "${list[$kind,$n]}" "${p[$i]}")
-        row+=$(awk -v a="$one" -v b="$many" -v n="$n" 'BEGIN { printf " %.1f |", (b - a) / (n - 1) }')
+        row+=" $(per_person "${list[$kind,1]}" "${list[$kind,$n]}" "$n" "${p[$i]}") |"
     done
     echo "$row $(instructions "${list[bench,1]}" "${p[$i]}") |"
 done
