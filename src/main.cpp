@@ -4,12 +4,13 @@
 // maggiorenni: asks for each person's name and age, then writes how many of
 // them are 18 or older.
 //
-// Standard input and output go through buffers of the program's own,
-// straight over the descriptors: every library then reads, flushes and fails
-// in the same way, a failed read or write is remembered rather than thrown,
-// and bulk input costs one system call per block each way. The dialogue
-// itself walks the input with a cursor of its own, held in locals, and
-// touches the input's record only to read the next block.
+// Standard input and output go through plain buffers of the program's own,
+// straight over the descriptors: every C++ library then reads, flushes and
+// fails in the same way, a failed read or write is remembered rather than
+// thrown, and bulk input costs one system call per block each way. The
+// dialogue walks the input with a cursor of its own, held in locals, and
+// reads it as a stream: each reader carries across the next block only what
+// it keeps of a word or a number, a bounded prefix and a few facts.
 
 #include <algorithm>
 #include <array>
@@ -197,12 +198,10 @@ bool puo_attendere(int fd)
 }
 
 // What a screen shows, as far as the program knows: whether its cursor is
-// at the start of a line, and whether the echo of what is typed lands on
-// it. Standard output and standard error share one where they are one
-// terminal.
+// at the start of a line. Standard output and standard error share one
+// where they are one terminal, and so does the echo of what is typed there.
 struct Schermo {
     bool a_capo = true;
-    bool eco = false;
 };
 
 // Output to a descriptor in whole blocks. A failed write is remembered, and
@@ -210,8 +209,7 @@ struct Schermo {
 //
 // A message follows the prompts before it: whoever writes one writes
 // standard output out first, and writes no message once that has failed
-// (but the one that says so). At a terminal, a message begins with a line
-// break of its own when the cursor is not at the start of a line.
+// (but the one that says so).
 struct Uscita {
     int fd = -1;
     char* buffer = nullptr;     // `blocco` bytes
@@ -244,12 +242,8 @@ void scrivi_tutto(Uscita& u, std::string_view testo)
 // before.
 bool svuota(Uscita& u)
 {
-    const std::string_view testo(u.buffer, static_cast<std::size_t>(u.p - u.buffer));
+    scrivi_tutto(u, std::string_view(u.buffer, static_cast<std::size_t>(u.p - u.buffer)));
     u.p = u.buffer;
-    if (!testo.empty() && u.riga_propria && !u.schermo->a_capo) {
-        scrivi_tutto(u, "\n");
-    }
-    scrivi_tutto(u, testo);
     return !u.fallita;
 }
 
@@ -288,145 +282,13 @@ void scrivi_carattere(Uscita& u, char c)
     (void)scrivi(u, std::string_view(&c, 1));
 }
 
-// At a terminal that also shows what is typed, starts a line of its own
-// where the cursor is not at the start of one. (A prompt waiting in the
-// buffer leaves it inside a line: none ends in a line break.)
-void a_capo_dopo_eco(Uscita& u)
+// Where the text of `u` starts a line of its own, puts a line break when
+// the cursor is not at the start of one. (A prompt waiting in the buffer
+// leaves it inside a line: none ends in a line break.)
+void a_inizio_riga(Uscita& u)
 {
-    if (u.schermo->eco && (u.p != u.buffer || !u.schermo->a_capo)) {
+    if (u.riga_propria && (u.p != u.buffer || !u.schermo->a_capo)) {
         (void)scrivi(u, "\n");
-    }
-}
-
-// The data at hand: the cursor and the end of the data, where a NUL
-// stands, so that a scan for the end of a word or a number stops there
-// without counting.
-struct Testo {
-    const char* p;
-    const char* fine;
-};
-
-// Input from a descriptor in whole blocks. Just before each read that can
-// wait, the tied output is written out, so that a person sees every
-// question asked. The end of the input, once met, stays; so does a failed
-// read, and nothing is read once the output has failed.
-struct Ingresso {
-    int fd = -1;
-    char* buffer = nullptr; // `blocco` bytes of data, then `coda`
-    char* fine = nullptr;   // the end of the data, where a NUL stands
-    Uscita* legata = nullptr;
-    Schermo* eco = nullptr;   // where the terminal shows what is typed
-    bool attende = true;      // a read can wait for a person
-    bool finita = false;      // no more data will come
-    bool fallita = false;     // because a read failed
-    int errore = 0;           // with this errno
-    std::uint64_t letti = 0;  // bytes of input before the buffer
-    std::uint64_t a_capo = 0; // and after its last line break
-};
-
-// Reads the next block behind the data, unless the input has ended.
-void leggi_blocco(Ingresso& in)
-{
-    if (in.finita) {
-        return;
-    }
-    // Whether the echo of what the read brings comes before the prompts
-    // that are about to be written, or after them.
-    const bool eco_prima = in.eco != nullptr && (!fa_eco(in.fd) || gia_digitato(in.fd));
-    if (in.attende ? !svuota(*in.legata) : in.legata->fallita) {
-        in.finita = true;
-        return;
-    }
-    for (;;) {
-        const long n =
-            leggi_fd(in.fd, in.fine, static_cast<std::size_t>(in.buffer + blocco - in.fine));
-        if (n > 0) {
-            const auto letti = static_cast<std::size_t>(n);
-            in.fine += letti;
-            *in.fine = '\0';
-            if (in.eco != nullptr && !eco_prima) {
-                in.eco->a_capo = in.fine[-1] == '\n';
-            }
-            return;
-        }
-        const int e = errno;
-        if (n < 0 && (e == EINTR || attendi(in.fd, false))) {
-            continue;
-        }
-        in.fallita = n < 0;
-        in.errore = in.fallita ? e : 0; // not the wait's own
-        in.finita = true;
-        return;
-    }
-}
-
-// How many bytes of input come before `p`, a place in the data.
-std::uint64_t posizione(const Ingresso& in, const char* p)
-{
-    return in.letti + static_cast<std::uint64_t>(p - in.buffer);
-}
-
-// Moves `tieni`, the start of a word, to the front of the buffer and reads
-// the next block behind it, so that a word up to the buffer's size lies in
-// one piece. The data then starts with `tieni`; it holds no more when the
-// input has ended, or when `tieni` fills the buffer.
-Testo riempi(Ingresso& in, std::string_view tieni)
-{
-    const char* via = in.fine - tieni.size(); // what goes before it
-    for (const char* p = via; p != in.buffer;) {
-        if (*--p == '\n') {
-            in.a_capo = posizione(in, p) + 1;
-            break;
-        }
-    }
-    in.letti += static_cast<std::uint64_t>(via - in.buffer);
-    if (!tieni.empty()) {
-        std::memmove(in.buffer, tieni.data(), tieni.size());
-    }
-    in.fine = in.buffer + tieni.size();
-    *in.fine = '\0';
-    if (tieni.size() < blocco) {
-        leggi_blocco(in);
-    }
-    return {in.buffer, in.fine};
-}
-
-// Static storage: the buffers are too large for a small stack, and are
-// zero from the start without a store at run time; so are the records,
-// which nothing has to construct.
-// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-Schermo schermo_out;
-Schermo schermo_err;
-std::array<char, blocco> buffer_out;
-std::array<char, blocco> buffer_err;
-std::array<char, blocco + coda> buffer_in;
-Uscita out{1, buffer_out.data(), buffer_out.data(), buffer_out.data() + blocco};
-Uscita err{2, buffer_err.data(), buffer_err.data(), buffer_err.data() + blocco};
-Ingresso in{0, buffer_in.data(), buffer_in.data()};
-// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-
-// Ties the input to standard output, and notes which of the three are the
-// terminal a person sees.
-void prepara()
-{
-    out.schermo = &schermo_out;
-    err.schermo = stesso_terminale(err.fd, out.fd) ? &schermo_out : &schermo_err;
-    err.riga_propria = terminale(err.fd);
-    in.legata = &out;
-    in.attende = puo_attendere(in.fd);
-#ifdef _WIN32
-    // A Ctrl-Z byte ends the input only where a person types it.
-    if (_isatty(in.fd) == 0) {
-        (void)_setmode(in.fd, _O_BINARY);
-    }
-#endif
-    if (stesso_terminale(in.fd, out.fd)) {
-        in.eco = out.schermo;
-    } else if (stesso_terminale(in.fd, err.fd)) {
-        in.eco = err.schermo;
-    }
-    if (in.eco != nullptr) {
-        in.eco->eco = true;
     }
 }
 
@@ -455,6 +317,136 @@ SEMPRE_INLINE const char* dopo_spazi(const char* p)
         ++p;
     }
     return p;
+}
+
+// The data at hand: the cursor and the end of the data, where a NUL
+// stands, so that a scan for the end of a word or a number stops there
+// without counting.
+struct Testo {
+    const char* p;
+    const char* fine;
+};
+
+// Input from a descriptor, a block at a time in one buffer: each read lets
+// the data before it go. Just before each read that can wait, the tied
+// output is written out, so that a person sees every question asked. The
+// end of the input, once met, stays; so does a failed read, and nothing is
+// read once the output has failed.
+//
+// Each reader keeps across a read what it needs of the data let go; the
+// record keeps what the blanks before a number were, for its message.
+struct Ingresso {
+    int fd = -1;
+    char* buffer = nullptr; // `blocco` bytes of data, then `coda`
+    char* fine = nullptr;   // the end of the data, where a NUL stands
+    Uscita* legata = nullptr;
+    Schermo* eco = nullptr; // where the terminal shows what is typed
+    bool attende = true;    // a read can wait for a person
+    bool finita = false;    // no more data will come
+    bool fallita = false;   // because a read failed
+    int errore = 0;         // with this errno
+    // The blanks before the number at hand: where they start in the data,
+    // until they are noted; and what was noted of them, whether they hold a
+    // line break, and whether there are any.
+    const char* spazi = nullptr;
+    bool a_capo = false;
+    bool spaziato = false;
+};
+
+// Notes what the blanks before the number at hand were, up to `a`: the
+// number's start, or the end of the data when the data goes, which then
+// holds only those blanks and the start of a word (no blank in it).
+void nota_spazi(Ingresso& in, const char* a)
+{
+    if (in.spazi != nullptr) {
+        const auto n = static_cast<std::size_t>(a - in.spazi);
+        in.a_capo = in.a_capo || std::memchr(in.spazi, '\n', n) != nullptr;
+        in.spaziato = in.spaziato || spazio(*in.spazi);
+        in.spazi = nullptr;
+    }
+}
+
+// Reads a block into the empty buffer, unless the input has ended.
+void leggi_blocco(Ingresso& in)
+{
+    if (in.finita) {
+        return;
+    }
+    // Whether the echo of what the read brings comes before the prompts
+    // that are about to be written, or after them.
+    const bool eco_prima = in.eco != nullptr && (!fa_eco(in.fd) || gia_digitato(in.fd));
+    if (in.attende ? !svuota(*in.legata) : in.legata->fallita) {
+        in.finita = true;
+        return;
+    }
+    for (;;) {
+        const long n = leggi_fd(in.fd, in.buffer, blocco);
+        if (n > 0) {
+            in.fine = in.buffer + n;
+            *in.fine = '\0';
+            if (in.eco != nullptr && !eco_prima) {
+                in.eco->a_capo = in.fine[-1] == '\n';
+            }
+            return;
+        }
+        const int e = errno;
+        if (n < 0 && (e == EINTR || attendi(in.fd, false))) {
+            continue;
+        }
+        in.fallita = n < 0;
+        in.errore = in.fallita ? e : 0; // not the wait's own
+        in.finita = true;
+        return;
+    }
+}
+
+// Lets the data at hand go, and reads the next block in its place. The
+// data then holds nothing when the input has ended.
+Testo riempi(Ingresso& in)
+{
+    nota_spazi(in, in.fine);
+    in.fine = in.buffer;
+    *in.fine = '\0';
+    leggi_blocco(in);
+    return {in.buffer, in.fine};
+}
+
+// Static storage: the buffers are too large for a small stack, and are
+// zero from the start without a store at run time; so are the records,
+// which nothing has to construct.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+Schermo schermo_out;
+Schermo schermo_err;
+std::array<char, blocco> buffer_out;
+std::array<char, blocco> buffer_err;
+std::array<char, blocco + coda> buffer_in;
+Uscita out{1, buffer_out.data(), buffer_out.data(), buffer_out.data() + blocco};
+Uscita err{2, buffer_err.data(), buffer_err.data(), buffer_err.data() + blocco};
+Ingresso in{0, buffer_in.data(), buffer_in.data()};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+// Ties the input to standard output, and notes which of the three are the
+// terminal a person sees: a message there starts a line of its own, and so
+// does the result where the echo of what is typed lands on its line.
+void prepara()
+{
+    out.schermo = &schermo_out;
+    err.schermo = stesso_terminale(err.fd, out.fd) ? &schermo_out : &schermo_err;
+    err.riga_propria = terminale(err.fd);
+    in.legata = &out;
+    in.attende = puo_attendere(in.fd);
+#ifdef _WIN32
+    // A Ctrl-Z byte ends the input only where a person types it.
+    if (_isatty(in.fd) == 0) {
+        (void)_setmode(in.fd, _O_BINARY);
+    }
+#endif
+    if (stesso_terminale(in.fd, out.fd)) {
+        in.eco = out.schermo;
+    } else if (stesso_terminale(in.fd, err.fd)) {
+        in.eco = err.schermo;
+    }
+    out.riga_propria = in.eco == out.schermo;
 }
 
 #if defined(__SSE2__)
@@ -518,6 +510,23 @@ SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
     }
 }
 
+// Reads on the word whose part at hand starts at `t.p`, from `a`, a place
+// in it: hands each part of it to `nota`, reading the next block while it
+// runs to the end of the data, and returns the data with the cursor at its
+// end.
+template <typename Nota> Testo parola(Testo t, const char* a, Nota nota)
+{
+    for (;;) {
+        a = fine_parola(a, t.fine);
+        nota(t.p, a);
+        if (a != t.fine || in.finita) {
+            return {a, t.fine};
+        }
+        t = riempi(in);
+        a = t.p;
+    }
+}
+
 // What a number is: an optional sign, then decimal digits up to the first
 // character that cannot continue them, which stays for the next read. It
 // is a whole number when it has a digit and lies in 32 bits.
@@ -559,128 +568,88 @@ SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
     return q;
 }
 
-// The start of a word that is dropped, for its message: its first bytes,
-// and the rest of a character that begins before the limit, to see whether
-// it is cut there; its length, which a pipe can make larger than any
-// size_t of a 32-bit system; and how many leading zeros of it were let go
-// while it was read as a number.
-//
-// For the answer's first word, where the age's digits ended in the buffer
-// (a place, not a count of bytes, so that it costs a store a person until a
-// word is dropped), and, once the word has been moved to the buffer's
-// front, whether it stood there.
+// A word being dropped: its first bytes for its message, and the rest of a
+// character that begins before the limit, to see whether it is cut there;
+// its length, which a pipe can make larger than any size_t of a 32-bit
+// system; and whether it holds a digit. Empty but while a word is dropped,
+// or read as a number across blocks.
 struct Scarto {
     std::array<char, mostrati + 3> testa{};
     std::uint64_t lunghezza = 0;
-    std::uint64_t tolti = 0;
-    const char* fine_eta = nullptr;
-    bool dopo_eta = false;
+    bool cifre = false;
 };
 
 Scarto scarto; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one at a time
 
-// Whether the word at `p` starts where the age's digits ended, with
-// nothing read between: the buffer was not refilled on the way (a refill
-// there reads on behind blanks that ran to the end of the data, and those
-// blanks stand before the word). Asked before the word moves.
-bool dopo_l_eta(const char* p)
-{
-    if (scarto.fine_eta == nullptr) {
-        return scarto.dopo_eta;
-    }
-    return p == scarto.fine_eta && p != in.buffer && !spazio(p[-1]);
-}
-
-// Notes the word [da, a) in `scarto`: its first bytes, unless they were
-// noted before its zeros were let go.
+// Adds [da, a), the next part of the word, to `scarto`.
 void annota(const char* da, const char* a)
 {
-    if (scarto.tolti == 0) {
-        const auto n = std::min(static_cast<std::size_t>(a - da), scarto.testa.size());
-        std::copy(da, da + n, scarto.testa.data());
+    const auto n = static_cast<std::size_t>(a - da);
+    if (scarto.lunghezza < scarto.testa.size()) {
+        const auto k = static_cast<std::size_t>(scarto.lunghezza);
+        std::copy_n(da, std::min(n, scarto.testa.size() - k), scarto.testa.data() + k);
     }
-    scarto.lunghezza = scarto.tolti + static_cast<std::uint64_t>(a - da);
+    scarto.lunghezza += n;
+    scarto.cifre = scarto.cifre || std::any_of(da, a, cifra);
 }
 
-// The word at `t.p` runs to the end of the data: reads on until its end is
-// at hand, or the word fills the buffer. `scansione` finds the end from
-// where the last scan stopped.
-template <typename Scansione> DI_RADO Testo tieni(Testo t, Scansione scansione)
+// A number read across blocks, in a form that reads as the same number and
+// that no number outgrows: its sign, its digits less the leading zeros (one
+// zero where all are), up to more than any number in 32 bits has; then a
+// NUL.
+struct Corto {
+    std::array<char, 15> byte{};
+    std::size_t n = 0;
+    std::size_t cifre = 0; // where the digits start: after the sign
+};
+
+// Adds [da, a), the next part of the number, to `c`.
+void aggiungi(Corto& c, const char* da, const char* a)
 {
-    for (;;) {
-        const auto visti = static_cast<std::size_t>(t.fine - t.p);
-        t = riempi(in, {t.p, visti});
-        if (scansione(t.p + visti, t.fine) != t.fine || in.finita ||
-            static_cast<std::size_t>(t.fine - t.p) == blocco) {
-            return t;
+    for (; da != a; ++da) {
+        if (c.n == 0 && !cifra(*da)) {
+            c.cifre = 1;
+        } else if (c.n == c.cifre + 1 && c.byte.at(c.cifre) == '0') {
+            --c.n; // a leading zero gives way to the next digit
+        }
+        if (c.n + 1 < c.byte.size()) {
+            c.byte.at(c.n++) = *da;
         }
     }
 }
 
-// The rest of a number, once its digits so far are known to be digits.
-SEMPRE_INLINE const char* dopo_cifre(const char* p, const char* /*limite*/)
-{
-    while (cifra(*p)) {
-        ++p;
-    }
-    return p;
-}
+// What a number read across blocks came to: the data, with the cursor at
+// the start of the part at hand, and where the number ends in it.
+struct Letto {
+    Testo t;
+    const char* a;
+    Numero esito;
+    int valore;
+};
 
 // The number at `t.p` runs to the end of the data: reads on until its end
-// is at hand. Of a number longer than the buffer, which can only be
-// leading zeros then a few digits, the zeros are let go, and `scarto`
-// notes its start in case it is dropped after all.
-DI_RADO Testo numero_intero(Testo t)
+// is at hand, or the input ends. The parts of the word let go on the way
+// are noted in `scarto`, in case it is dropped.
+DI_RADO Letto numero_lungo(Testo t)
 {
-    scarto.tolti = 0;
-    scarto.dopo_eta = dopo_l_eta(t.p);
-    scarto.fine_eta = nullptr;
+    Corto corto;
+    const char* a = t.fine;
     for (;;) {
-        Numero esito = Numero::intero;
-        int valore = 0;
-        const char* a = numero(t.p, esito, valore);
-        if (a != t.fine || in.finita || esito == Numero::fuori) {
-            if (esito == Numero::intero) {
-                scarto.tolti = 0;
-            }
-            return t;
+        aggiungi(corto, t.p, a);
+        if (a != t.fine || in.finita) {
+            break;
         }
-        if (static_cast<std::size_t>(t.fine - t.p) < blocco) {
-            t = tieni(t, dopo_cifre);
-            continue;
-        }
-        // The sign, one zero, and the digits after the zeros.
-        if (scarto.tolti == 0) {
-            annota(t.p, t.fine);
-        }
-        std::array<char, 12> corto{};
-        std::size_t n = 0;
-        const char* p = t.p;
-        if (*p == '+' || *p == '-') {
-            corto.at(n++) = *p++;
-        }
-        corto.at(n++) = '0';
-        p = std::find_if(p, t.fine, [](char c) { return c != '0'; });
-        n = static_cast<std::size_t>(std::copy(p, t.fine, corto.data() + n) - corto.data());
-        scarto.tolti += static_cast<std::uint64_t>(t.fine - t.p) - n;
-        t = riempi(in, {corto.data(), n});
-    }
-}
-
-// Goes past the rest of a word that fills the buffer; the data then starts
-// at its end, the length of the rest is added to `lunghezza`, and `cifre`
-// notes whether the rest holds a digit.
-DI_RADO Testo salta_parola(std::uint64_t& lunghezza, bool& cifre)
-{
-    for (;;) {
-        const Testo t = riempi(in, {});
-        const char* a = fine_parola(t.p, t.fine);
-        lunghezza += static_cast<std::uint64_t>(a - t.p);
-        cifre = cifre || std::any_of(t.p, a, cifra);
-        if (a != t.fine || t.p == t.fine) {
-            return {a, t.fine};
+        annota(t.p, a);
+        t = riempi(in);
+        for (a = t.p; cifra(*a); ++a) {
         }
     }
+    Letto letto{t, a, Numero::intero, 0};
+    (void)numero(corto.byte.data(), letto.esito, letto.valore);
+    if (letto.esito == Numero::intero) {
+        scarto = {};
+    }
+    return letto;
 }
 
 // Copies `n` bytes, from K to 2K of them, as the first K and the last K,
@@ -708,20 +677,31 @@ SEMPRE_INLINE void copia(char* a, const char* da, std::size_t n)
     }
 }
 
+// How many bytes of [da, a) the name keeps after the `tenuti` it has.
+std::size_t da_tenere(std::size_t tenuti, const char* da, const char* a)
+{
+    return std::min(static_cast<std::size_t>(a - da), tetto_nome - tenuti);
+}
+
+// The name runs to the end of the data: reads the rest of it.
+DI_RADO Testo resto_del_nome(std::string& nome)
+{
+    const Testo t = riempi(in);
+    return parola(t, t.p, [&nome](const char* da, const char* a) {
+        nome.append(da, da_tenere(nome.size(), da, a));
+    });
+}
+
 // Takes the word at hand as the name, keeping its first `tetto_nome`
 // characters. False when a read error cuts it.
 SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
 {
     const char* a = fine_parola(t.p, t.fine);
-    if (a == t.fine && !in.finita) {
-        t = tieni(t, fine_parola);
-        a = fine_parola(t.p, t.fine);
-    }
     // Of the same length as the last, it is only copied. Else a short one
     // is taken as `nome_corto` bytes and cut: the same work whatever its
     // length, with no branch that a list of names of every length would
     // mispredict.
-    const std::size_t n = std::min(static_cast<std::size_t>(a - t.p), tetto_nome);
+    const std::size_t n = da_tenere(0, t.p, a);
     if (n == nome.size()) {
         copia(nome.data(), t.p, n);
     } else {
@@ -730,9 +710,7 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
         nome.erase(nome.begin() + static_cast<std::ptrdiff_t>(n), nome.end());
     }
     if (a == t.fine && !in.finita) {
-        std::uint64_t resto = 0;
-        bool cifre = false;
-        t = salta_parola(resto, cifre);
+        t = resto_del_nome(nome);
         a = t.p;
     }
     t.p = a;
@@ -744,10 +722,11 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
 DI_RADO Testo altri_spazi()
 {
     for (;;) {
-        const Testo t = riempi(in, {});
-        const char* p = dopo_spazi(t.p);
-        if (p != t.fine || in.finita) {
-            return {p, t.fine};
+        Testo t = riempi(in);
+        in.spazi = t.p; // they go on here
+        t.p = dopo_spazi(t.p);
+        if (t.p != t.fine || in.finita) {
+            return t;
         }
     }
 }
@@ -810,6 +789,14 @@ void scrivi_numero(Uscita& u, std::int64_t valore)
     (void)scrivi(u, std::string_view(cifre.data(), static_cast<std::size_t>(fine - cifre.data())));
 }
 
+// Starts a message with `testo`, on a line of its own.
+void messaggio(std::string_view testo)
+{
+    a_inizio_riga(err);
+    (void)scrivi(err, testo);
+}
+
+// Ends the message with `testo`, and writes it out.
 void avvisa(std::string_view testo)
 {
     (void)scrivi(err, testo);
@@ -821,45 +808,26 @@ void mostra(const Scarto& parola);
 // Drops the word at `t.p`, which is not a whole number and whose number
 // part ends at `a`, with its message. False when a read error cuts it, or
 // standard output has failed, when no message is written.
-// `dopo`: where the name ended, for the first word read for the age. Where
-// that word stood on the name's line and holds no digit, it is most likely
-// the second word of a name; where the answer's first word stands right
-// after the age, with no blank between, it is most likely a typo inside
-// the age, `eta`, which was taken as its digits. The message says so.
-DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std::uint64_t dopo,
-                    int eta)
+// `primo`: the first word read for the question. For the age, where that
+// word stood on the name's line and holds no digit, it is most likely the
+// second word of a name; for the answer, where it stands right after the
+// age, with no blank between, it is most likely a typo inside the age,
+// `eta`, which was taken as its digits. The message says so.
+DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, bool primo, int eta)
 {
-    const bool attaccata = d.prima == Prima::eta && dopo_l_eta(t.p);
-    scarto.fine_eta = nullptr;
-    scarto.dopo_eta = false;
-    // A line break among the blanks before it, at hand or let go.
-    const auto a_mano =
-        std::min(posizione(in, t.p) - dopo, static_cast<std::uint64_t>(t.p - in.buffer));
-    const bool a_capo =
-        in.a_capo > dopo ||
-        std::memchr(t.p - a_mano, '\n', static_cast<std::size_t>(a_mano)) != nullptr;
-    a = fine_parola(a, t.fine);
-    if (a == t.fine && !in.finita) {
-        t = tieni(t, fine_parola);
-        a = fine_parola(t.p, t.fine);
-    }
-    annota(t.p, a);
-    // Of the whole word, not only of the bytes kept for the message.
-    bool cifre = std::any_of(t.p, a, cifra);
-    if (a == t.fine && !in.finita) {
-        t = salta_parola(scarto.lunghezza, cifre);
-        a = t.p;
-    }
-    const bool stessa_riga =
-        dopo != 0 && d.prima == Prima::nome && !a_capo && esito == Numero::non_intero && !cifre;
-    scarto.tolti = 0;
-    t.p = a;
+    nota_spazi(in, t.p);
+    t = parola(t, a, annota);
+    const bool stessa_riga = primo && d.prima == Prima::nome && !in.a_capo &&
+                             esito == Numero::non_intero && !scarto.cifre;
+    const bool attaccata = primo && d.prima == Prima::eta && !in.spaziato;
+    const Scarto visto = scarto;
+    scarto = {};
     // A message follows the questions before it, which must be out first.
-    if ((a == t.fine && in.fallita) || !svuota(out)) {
+    if ((t.p == t.fine && in.fallita) || !svuota(out)) {
         return false;
     }
-    (void)scrivi(err, esito == Numero::fuori ? d.fuori : d.non_intero);
-    mostra(scarto);
+    messaggio(esito == Numero::fuori ? d.fuori : d.non_intero);
+    mostra(visto);
     (void)scrivi(err, esito == Numero::fuori ? d.scrivere_fuori
                       : stessa_riga          ? scrivere_nome
                                              : d.scrivere);
@@ -874,20 +842,25 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, std
 
 // Asks `d` until a whole number is typed, and tells whether one was. A word
 // that is not one is dropped with a message, noted in `scartata`, and the
-// question asked again. `dopo`: where the name ended, when `d` asks for the
-// age; `eta`, the age, when it asks for the answer.
+// question asked again. `eta`: the age, when `d` asks for the answer.
 SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, Testo& t,
-                                std::uint64_t dopo, int eta = 0)
+                                int eta = 0)
 {
-    for (;;) {
+    for (bool primo = true;; primo = false) {
+        in.spazi = t.p;
+        in.a_capo = false;
+        in.spaziato = false;
         if (!chiedi(d.testo, t)) {
             return false;
         }
         Numero esito = Numero::intero;
         const char* a = numero(t.p, esito, valore);
         if (a == t.fine && !in.finita) {
-            t = numero_intero(t);
-            a = numero(t.p, esito, valore);
+            const Letto letto = numero_lungo(t);
+            t = letto.t;
+            a = letto.a;
+            esito = letto.esito;
+            valore = letto.valore;
         }
         if (a == t.fine && in.fallita) {
             return false;
@@ -899,12 +872,11 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         // Dropped on a copy: the cursor's own address, handed to a call
         // that is not inlined, would keep it in memory for the whole loop.
         Testo dopo_scarto = t;
-        if (!scarta(d, esito, dopo_scarto, a, dopo, eta)) {
+        if (!scarta(d, esito, dopo_scarto, a, primo, eta)) {
             return false;
         }
         t = dopo_scarto;
         scartata = true;
-        dopo = 0;
     }
 }
 
@@ -1162,7 +1134,7 @@ std::string_view causa(int errore)
 // `errore`, its errno, or 0 where the call moved nothing and said no more.
 void avvisa_guasto(std::string_view testo, int errore)
 {
-    (void)scrivi(err, testo);
+    messaggio(testo);
     if (errore != 0) {
         const std::string_view detto = causa(errore);
         if (detto.empty()) {
@@ -1193,15 +1165,14 @@ int main()
             break;
         }
 
-        if (!leggi_intero(domanda_eta, eta, scartata, t, posizione(in, t.p))) {
+        if (!leggi_intero(domanda_eta, eta, scartata, t)) {
             break;
         }
         if (eta > 17) {
             ++conta;
         }
 
-        scarto.fine_eta = t.p;
-        if (!leggi_intero(domanda_fine, risp, scartata, t, 0, eta)) {
+        if (!leggi_intero(domanda_fine, risp, scartata, t, eta)) {
             break;
         }
         finito = risp != 0;
@@ -1213,10 +1184,11 @@ int main()
         if (in.fallita) {
             avvisa_guasto("maggiorenni: errore di lettura dallo standard input", in.errore);
         } else {
-            avvisa("maggiorenni: input terminato prima della fine dell'elenco\n");
+            messaggio("maggiorenni: input terminato prima della fine dell'elenco");
+            avvisa("\n");
         }
     }
-    a_capo_dopo_eco(out);
+    a_inizio_riga(out);
     (void)scrivi(out, "I maggiorenni sono = ");
     scrivi_numero(out, conta);
     (void)scrivi(out, "\n");
