@@ -39,7 +39,11 @@
 // The few helpers that run for every word of a long list are taken into the
 // dialogue's loop even where the compiler's own measure would not, and the
 // paths for a word that runs past the data at hand are kept out of it. Both
-// are hints the standard has no words for.
+// are hints the standard has no words for. Without them, a person cost 24
+// more instructions with g++ 12 (187 instead of 163 on the benchmark's list,
+// 249 instead of 225 on the realistic one) and twice as many with clang++ 14
+// and libc++ (456 and 496 instead of 208 and 249): callgrind, x86-64,
+// December 2026.
 #if defined(__GNUC__) || defined(__clang__)
 #define SEMPRE __attribute__((always_inline))   // NOLINT(cppcoreguidelines-macro-usage)
 #define DI_RADO __attribute__((noinline, cold)) // NOLINT(cppcoreguidelines-macro-usage)
@@ -56,12 +60,6 @@ constexpr std::size_t blocco = std::size_t{64} << 10U;
 // The input's data ends in a NUL, and this many bytes from any place up to
 // it can be loaded: a scan looks ahead in blocks without counting.
 constexpr std::size_t coda = 16;
-
-// A name up to this long, of a new length, is copied as this many bytes,
-// then cut. That fits in the string object itself in libstdc++ (15) and
-// in 64-bit libc++ (22), so that a short name never allocates.
-constexpr std::size_t nome_corto = 15;
-static_assert(nome_corto <= coda, "a short name is loaded past its end");
 
 // A name is never printed or compared: its first few KiB are all that is
 // kept, so that no word, however long, can exhaust memory.
@@ -452,7 +450,10 @@ void prepara()
 #if defined(__SSE2__)
 // With SSE2, which every x86-64 processor has: sixteen bytes a step, so
 // that a word of up to fifteen bytes, as nearly every name and number is,
-// takes one step whatever its length, and no branch depends on it.
+// takes one step whatever its length, and no branch depends on it. Against
+// the portable scan below, it saved 13 and 8 instructions a person with
+// g++ 12 on the benchmark's list and the realistic one, 9 and 3 with
+// clang++ 14 and libc++ (callgrind, December 2026).
 // The first byte at or after `p` that is below 0x21 (a blank, a control or
 // a NUL); sixteen bytes from each step's start must be loadable.
 SEMPRE_INLINE const char* primo_basso(const char* p)
@@ -532,14 +533,10 @@ template <typename Nota> Testo parola(Testo t, const char* a, Nota nota)
 // is a whole number when it has a digit and lies in 32 bits.
 enum class Numero { intero, non_intero, fuori };
 
-SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
+// The digits at `cifre`, after the sign, if any.
+SEMPRE_INLINE const char* cifre_del_numero(const char* cifre, bool negativo, Numero& esito,
+                                           int& valore)
 {
-    bool negativo = false;
-    const char* cifre = p;
-    if (!cifra(*p)) {
-        negativo = *p == '-';
-        cifre += negativo || *p == '+' ? 1 : 0;
-    }
     const char* q = cifre;
     std::uint64_t n = 0;
     for (; cifra(*q); ++q) {
@@ -566,6 +563,25 @@ SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
                                            : static_cast<std::int64_t>(n));
     }
     return q;
+}
+
+// A number that does not start with a digit: one with a sign, or a word
+// that is not a number. Out of the dialogue's loop, which it made longer by
+// 15 instructions a person with clang++ 14 and libc++ and by 3 with g++ 12
+// on both lists, where clang++ turned its tests into straight-line code
+// (callgrind, December 2026).
+DI_RADO const char* numero_col_segno(const char* p, Numero& esito, int& valore)
+{
+    const bool negativo = *p == '-';
+    return cifre_del_numero(p + (negativo || *p == '+' ? 1 : 0), negativo, esito, valore);
+}
+
+SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
+{
+    if (!cifra(*p)) {
+        return numero_col_segno(p, esito, valore);
+    }
+    return cifre_del_numero(p, false, esito, valore);
 }
 
 // A word being dropped: its first bytes for its message, and the rest of a
@@ -697,24 +713,25 @@ DI_RADO Testo resto_del_nome(std::string& nome)
 SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
 {
     const char* a = fine_parola(t.p, t.fine);
-    // Of the same length as the last, it is only copied. Else a short one
-    // is taken as `nome_corto` bytes and cut: the same work whatever its
-    // length, with no branch that a list of names of every length would
-    // mispredict.
+    // Of the same length as the last, it is only copied, not assigned. On
+    // the benchmark's list, where most names are of one length, that saved
+    // 65 instructions a person with g++ 12 (163 instead of 228) and 33 with
+    // clang++ 14 and libc++; on the realistic list 10 with g++, and with
+    // libc++ it cost 1.5 (248.5 instead of 247): callgrind, December 2026.
     const std::size_t n = da_tenere(0, t.p, a);
     if (n == nome.size()) {
         copia(nome.data(), t.p, n);
     } else {
-        nome.assign(t.p, std::max(n, nome_corto));
-        // Up to the end by iterators: no position to check, nothing to throw.
-        nome.erase(nome.begin() + static_cast<std::ptrdiff_t>(n), nome.end());
-    }
-    if (a == t.fine && !in.finita) {
-        t = resto_del_nome(nome);
-        a = t.p;
+        nome.assign(t.p, n);
     }
     t.p = a;
-    return a != t.fine || !in.fallita;
+    if (a != t.fine) {
+        return true;
+    }
+    if (!in.finita) {
+        t = resto_del_nome(nome);
+    }
+    return t.p != t.fine || !in.fallita;
 }
 
 // The blanks run to the end of the data: reads on until a word starts, or
@@ -855,15 +872,19 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         }
         Numero esito = Numero::intero;
         const char* a = numero(t.p, esito, valore);
-        if (a == t.fine && !in.finita) {
-            const Letto letto = numero_lungo(t);
-            t = letto.t;
-            a = letto.a;
-            esito = letto.esito;
-            valore = letto.valore;
-        }
-        if (a == t.fine && in.fallita) {
-            return false;
+        // One test of the end for a number at hand, not two: 6 instructions
+        // a person with g++ 12, 2 with clang++ 14 (December 2026).
+        if (a == t.fine) {
+            if (!in.finita) {
+                const Letto letto = numero_lungo(t);
+                t = letto.t;
+                a = letto.a;
+                esito = letto.esito;
+                valore = letto.valore;
+            }
+            if (a == t.fine && in.fallita) {
+                return false;
+            }
         }
         if (esito == Numero::intero) {
             t.p = a;
