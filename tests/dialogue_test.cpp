@@ -414,6 +414,14 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
          eta_dopo_nome(std::string(64, 'a') + "..."), 2},
         {"Mario aa\xa9 b\xc3 20 1", nome + eta + eta + eta + finito + risultato(1),
          eta_dopo_nome("aa\\xa9") + eta_non_valida("b\\xc3"), 2},
+        // The blanks before the age's word: a line break or a blank as the
+        // last byte of a block, and the age's digits across the edge.
+        {name + "n\nanni 20 1\n", once, eta_non_valida("anni"), 2},
+        {name + "n anni 20 1\n", once, eta_dopo_nome("anni"), 2},
+        {name + " 2" + "0 1\n", turno + risultato(1), "", 0},
+        // An answer right after the age, its sign the last byte of a block.
+        {name.substr(2) + " 20+" + "x 1\n", turno + finito + risultato(1),
+         risposta_dopo_eta("+x", 20), 2},
         // An answer right after the age whose zeros run past a block; the
         // word after it stands after a blank.
         {std::string("Mario 2-") + std::string(70000, '0') + "99999999999 si 1\n",
