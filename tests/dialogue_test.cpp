@@ -414,6 +414,9 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
          eta_dopo_nome(std::string(64, 'a') + "..."), 2},
         {"Mario aa\xa9 b\xc3 20 1", nome + eta + eta + eta + finito + risultato(1),
          eta_dopo_nome("aa\\xa9") + eta_non_valida("b\\xc3"), 2},
+        // A dropped word's first 60 bytes in one block, the rest in the next.
+        {name.substr(59) + " " + std::string(60, 'a') + std::string(200, 'b') + " 20 1\n", once,
+         eta_dopo_nome(std::string(60, 'a') + "bbbb..."), 2},
         // The blanks before the age's word: a line break or a blank as the
         // last byte of a block, and the age's digits across the edge.
         {name + "n\nanni 20 1\n", once, eta_non_valida("anni"), 2},
