@@ -332,7 +332,8 @@ struct Testo {
 // read once the output has failed.
 //
 // Each reader keeps across a read what it needs of the data let go; the
-// record keeps what the blanks before a number were, for its message.
+// record keeps what the blanks before the word read for a number were, for
+// the word's message.
 struct Ingresso {
     int fd = -1;
     char* buffer = nullptr; // `blocco` bytes of data, then `coda`
@@ -343,17 +344,18 @@ struct Ingresso {
     bool finita = false;    // no more data will come
     bool fallita = false;   // because a read failed
     int errore = 0;         // with this errno
-    // The blanks before the number at hand: where they start in the data,
-    // until they are noted; and what was noted of them, whether they hold a
-    // line break, and whether there are any.
+    // Those blanks: where they start in the data, until they are noted;
+    // and what was noted of them, whether they hold a line break, and
+    // whether there are any. Each question for a number starts afresh.
     const char* spazi = nullptr;
     bool a_capo = false;
     bool spaziato = false;
 };
 
-// Notes what the blanks before the number at hand were, up to `a`: the
-// number's start, or the end of the data when the data goes, which then
-// holds only those blanks and the start of a word (no blank in it).
+// Notes what the blanks before the word read for a number were, up to
+// `a`: the word's start, or the end of the data when the data goes. The
+// part of the word read by then changes nothing: a word holds no blank.
+// (What a refill notes while a name is read is never asked for.)
 void nota_spazi(Ingresso& in, const char* a)
 {
     if (in.spazi != nullptr) {
@@ -822,7 +824,8 @@ void avvisa(std::string_view testo)
 
 void mostra(const Scarto& parola);
 
-// Drops the word at `t.p`, which is not a whole number and whose number
+// Drops the word whose part at hand starts at `t.p` (`scarto` holds the
+// parts before it, if any), which is not a whole number and whose number
 // part ends at `a`, with its message. False when a read error cuts it, or
 // standard output has failed, when no message is written.
 // `primo`: the first word read for the question. For the age, where that
