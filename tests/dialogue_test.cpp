@@ -418,8 +418,8 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
         {name.substr(59) + " " + std::string(60, 'a') + std::string(200, 'b') + " 20 1\n", once,
          eta_dopo_nome(std::string(60, 'a') + "bbbb..."), 2},
         // A number of twenty significant digits across the edge.
-        {name.substr(10) + " 12345678901234567890 20 1\n", once,
-         eta_fuori("12345678901234567890"), 2},
+        {name.substr(10) + " 12345678901234567890 20 1\n", once, eta_fuori("12345678901234567890"),
+         2},
         // The blanks before the age's word: a line break or a blank as the
         // last byte of a block, and the age's digits across the edge.
         {name + "n\nanni 20 1\n", once, eta_non_valida("anni"), 2},
