@@ -459,6 +459,21 @@ TEST(Dialogue, NamesOfEveryLength)
     EXPECT_EQ(r.status, 0);
 }
 
+// The first two names of one length, from 1 to 20: the second is copied
+// into the string that the first left, at its smallest.
+TEST(Dialogue, FirstTwoNamesOfOneLength)
+{
+    const std::string letters = "abcdefghijklmnopqrst";
+    for (std::size_t length = 1; length <= letters.size(); ++length) {
+        SCOPED_TRACE(length);
+        const std::string name = letters.substr(0, length);
+        const Result r = run(name + " 20 0\n" + name + " 17 1\n");
+        EXPECT_EQ(r.out, turno + turno + risultato(1));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 // Leading zeros make a number as long as one likes.
 TEST(Dialogue, AgeOfTenMegabytesOfZeros)
 {
