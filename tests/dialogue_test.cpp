@@ -467,7 +467,9 @@ TEST(Dialogue, FirstTwoNamesOfOneLength)
     for (std::size_t length = 1; length <= letters.size(); ++length) {
         SCOPED_TRACE(length);
         const std::string name = letters.substr(0, length);
-        const Result r = run(name + " 20 0\n" + name + " 17 1\n");
+        std::string input = name;
+        input.append(" 20 0\n").append(name).append(" 17 1\n");
+        const Result r = run(input);
         EXPECT_EQ(r.out, turno + turno + risultato(1));
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
