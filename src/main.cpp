@@ -170,9 +170,9 @@ bool fa_eco(int fd)
 #endif
 }
 
-// Whether something typed at `fd` waits to be read: it was typed, and so
-// shown, before what the program writes next.
-bool gia_digitato(int fd)
+// Whether data waits at `fd` to be read now; at a terminal, it was typed,
+// and so shown, before what the program writes next.
+bool pronto(int fd)
 {
 #ifdef _WIN32
     (void)fd;
@@ -350,6 +350,12 @@ struct Ingresso {
     const char* spazi = nullptr;
     bool a_capo = false;
     bool spaziato = false;
+    // Once the list is finished, nothing is waited for: a stream is read
+    // only where data is ready now, and then at most this many bytes more
+    // (as much as a pipe holds, and the rest of a word across its end), so
+    // that a writer that never stops cannot hold the result back.
+    bool senza_attesa = false;
+    std::size_t ancora = 2 * blocco;
 };
 
 // Notes what the blanks before the word read for a number were, up to
@@ -372,9 +378,15 @@ void leggi_blocco(Ingresso& in)
     if (in.finita) {
         return;
     }
+    if (in.senza_attesa && in.attende) {
+        if (in.ancora == 0 || !pronto(in.fd)) {
+            in.finita = true;
+            return;
+        }
+    }
     // Whether the echo of what the read brings comes before the prompts
     // that are about to be written, or after them.
-    const bool eco_prima = in.eco != nullptr && (!fa_eco(in.fd) || gia_digitato(in.fd));
+    const bool eco_prima = in.eco != nullptr && (!fa_eco(in.fd) || pronto(in.fd));
     if (in.attende ? !svuota(*in.legata) : in.legata->fallita) {
         in.finita = true;
         return;
@@ -382,6 +394,9 @@ void leggi_blocco(Ingresso& in)
     for (;;) {
         const long n = leggi_fd(in.fd, in.buffer, blocco);
         if (n > 0) {
+            if (in.senza_attesa) {
+                in.ancora -= std::min(in.ancora, static_cast<std::size_t>(n));
+            }
             in.fine = in.buffer + n;
             *in.fine = '\0';
             if (in.eco != nullptr && !eco_prima) {
@@ -750,16 +765,10 @@ DI_RADO Testo altri_spazi()
     }
 }
 
-// Asks `domanda` and moves the cursor to the start of the word that
-// answers it. False when there is none: the input has ended or cannot be
-// read, or standard output has failed and nobody sees the question (a
-// write fails only where the buffer is written out: here, before a read,
-// or before a message).
-SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
+// Moves the cursor to the start of the next word. False when there is
+// none: the input has ended or cannot be read.
+SEMPRE_INLINE bool a_parola(Testo& t)
 {
-    if (!scrivi(out, domanda)) {
-        return false;
-    }
     t.p = dopo_spazi(t.p);
     if (t.p != t.fine) {
         return true;
@@ -770,35 +779,60 @@ SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
     return t.p != t.fine;
 }
 
-// What a question asks for, and how its messages begin and end for a word
-// that is not a whole number, or not one in 32 bits; and the word that is
-// read just before it.
-enum class Prima { nome, eta };
+// Asks `domanda` and moves the cursor to the start of the word that
+// answers it. False when there is none, or standard output has failed and
+// nobody sees the question (a write fails only where the buffer is written
+// out: here, before a read, or before a message).
+SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
+{
+    return scrivi(out, domanda) && a_parola(t);
+}
 
-struct Domanda {
-    std::string_view testo;
-    std::string_view non_intero;
-    std::string_view fuori;
-    std::string_view scrivere;       // what to type instead of a word
-    std::string_view scrivere_fuori; // what to type instead of a number
-    Prima prima;
+// A message that quotes a word: its text before the word, and after it.
+struct Avviso {
+    std::string_view prima;
+    std::string_view dopo;
 };
 
-constexpr Domanda domanda_eta = {"Eta': ",
-                                 "maggiorenni: eta' non valida \"",
-                                 "maggiorenni: eta' fuori intervallo \"",
-                                 "\": inserire un numero intero",
-                                 "\": inserire un numero tra -2147483648 e 2147483647",
-                                 Prima::nome};
-constexpr Domanda domanda_fine = {"Elenco finito: 0=no, 1 = si ? ",
-                                  "maggiorenni: risposta non valida \"",
-                                  "maggiorenni: risposta fuori intervallo \"",
-                                  "\": inserire 0 per continuare o 1 per finire",
-                                  "\": inserire 0 per continuare o 1 per finire",
-                                  Prima::eta};
-// For the age's first word where it stood on the name's line.
-constexpr std::string_view scrivere_nome =
-    "\": inserire un numero intero (il nome deve essere di una sola parola)";
+// Where the first word read for a question is most likely not a wrong
+// answer to it, but something else the message says instead: for the age,
+// the second word of a name, or an age in words, where it stood on the
+// name's line and holds no digit; for the answer, a typo inside the age,
+// where it stands right after the age's digits, with no blank between.
+enum class Indizio { stessa_riga, attaccata };
+
+// What a question asks for, and its messages for a word that is not a
+// whole number, or not one in 32 bits: as a plain wrong answer, and where
+// its hint holds.
+struct Domanda {
+    std::string_view testo;
+    Avviso non_intero;
+    Avviso fuori;
+    Indizio indizio;
+    Avviso non_intero_indizio;
+    Avviso fuori_indizio;
+};
+
+constexpr Domanda domanda_eta = {
+    "Eta': ",
+    {"maggiorenni: eta' non valida \"", "\": inserire un numero intero"},
+    {"maggiorenni: eta' fuori intervallo \"",
+     "\": inserire un numero tra -2147483648 e 2147483647"},
+    Indizio::stessa_riga,
+    {"maggiorenni: eta' non valida \"",
+     "\": inserire l'eta' in cifre (il nome deve essere di una sola parola)"},
+    // A number is never taken for a word of the name.
+    {"maggiorenni: eta' fuori intervallo \"",
+     "\": inserire un numero tra -2147483648 e 2147483647"}};
+constexpr Domanda domanda_fine = {
+    "Elenco finito: 0=no, 1 = si ? ",
+    {"maggiorenni: risposta non valida \"", "\": inserire 0 per continuare o 1 per finire"},
+    {"maggiorenni: risposta fuori intervallo \"", "\": inserire 0 per continuare o 1 per finire"},
+    Indizio::attaccata,
+    {"maggiorenni: \"",
+     "\" subito dopo l'eta' non e' valido: inserire 0 per continuare o 1 per finire"},
+    {"maggiorenni: \"",
+     "\" subito dopo l'eta' e' fuori intervallo: inserire 0 per continuare o 1 per finire"}};
 
 // Puts the decimal digits of `valore` in the buffer of `u`.
 void scrivi_numero(Uscita& u, std::int64_t valore)
@@ -828,30 +862,27 @@ void mostra(const Scarto& parola);
 // parts before it, if any), which is not a whole number and whose number
 // part ends at `a`, with its message. False when a read error cuts it, or
 // standard output has failed, when no message is written.
-// `primo`: the first word read for the question. For the age, where that
-// word stood on the name's line and holds no digit, it is most likely the
-// second word of a name; for the answer, where it stands right after the
-// age, with no blank between, it is most likely a typo inside the age,
-// `eta`, which was taken as its digits. The message says so.
+// `primo`: the first word read for the question, of which the question's
+// hint may hold. `eta`: the age, which a typo after it left as its digits.
 DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, bool primo, int eta)
 {
     nota_spazi(in, t.p);
     t = parola(t, a, annota);
-    const bool stessa_riga = primo && d.prima == Prima::nome && !in.a_capo &&
-                             esito == Numero::non_intero && !scarto.cifre;
-    const bool attaccata = primo && d.prima == Prima::eta && !in.spaziato;
+    const bool indizio = primo && (d.indizio == Indizio::stessa_riga
+                                       ? !in.a_capo && esito == Numero::non_intero && !scarto.cifre
+                                       : !in.spaziato);
     const Scarto visto = scarto;
     scarto = {};
     // A message follows the questions before it, which must be out first.
     if ((t.p == t.fine && in.fallita) || !svuota(out)) {
         return false;
     }
-    messaggio(esito == Numero::fuori ? d.fuori : d.non_intero);
+    const Avviso& avviso = esito == Numero::fuori ? (indizio ? d.fuori_indizio : d.fuori)
+                                                  : (indizio ? d.non_intero_indizio : d.non_intero);
+    messaggio(avviso.prima);
     mostra(visto);
-    (void)scrivi(err, esito == Numero::fuori ? d.scrivere_fuori
-                      : stessa_riga          ? scrivere_nome
-                                             : d.scrivere);
-    if (attaccata) {
+    (void)scrivi(err, avviso.dopo);
+    if (indizio && d.indizio == Indizio::attaccata) {
         (void)scrivi(err, " (eta' letta: ");
         scrivi_numero(err, eta);
         (void)scrivi(err, ")");
@@ -902,6 +933,27 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         t = dopo_scarto;
         scartata = true;
     }
+}
+
+// Once the list is finished at `t`: where the input goes on with another
+// word, says so, quoting it, since nothing after the end is read. Only
+// what can be read without waiting is looked at: of a regular file the
+// rest of it, of a pipe, a socket or a terminal what is ready now, so that
+// a client that keeps its end open, waiting for the result, gets it at
+// once.
+DI_RADO void oltre_la_fine(Testo t)
+{
+    in.senza_attesa = true;
+    if (!a_parola(t)) {
+        return;
+    }
+    (void)parola(t, t.p, annota);
+    if (!svuota(out)) {
+        return;
+    }
+    messaggio("maggiorenni: elenco finito prima di \"");
+    mostra(scarto);
+    avvisa("\": il resto dell'input non e' stato letto (per continuare l'elenco, rispondere 0)\n");
 }
 
 // The length of the UTF-8 sequence at the start of `s` if it is well formed
@@ -1201,6 +1253,9 @@ int main()
         }
         finito = risp != 0;
     } while (!finito);
+    if (finito) {
+        oltre_la_fine(t);
+    }
 
     // The questions asked are out before the message, which is not written
     // once they could not be.

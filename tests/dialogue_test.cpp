@@ -41,7 +41,16 @@ const std::vector<Case> cases = {
     {"answer_minus_1_ends", "Mario 20 -1\n", turno + risultato(1), "", 0},
     {"answer_zero_spelt_otherwise_goes_on", "Ada 20 +0 Bea 20 00 Cid 20 -0 Dea 20 1",
      turno + turno + turno + turno + risultato(4), "", 0},
-    {"nothing_read_after_the_end", "Mario 20 1 Luigi 30 1\n", turno + risultato(1), "", 0},
+
+    // Nothing after the end is read: the first word left is told, blanks
+    // alone are not.
+    {"words_after_the_end", "Mario 20 1 Luigi 30 1\n", turno + risultato(1), oltre("Luigi"), 0},
+    {"blanks_after_the_end", "Mario 20 1 \r\n\t\n\n  ", turno + risultato(1), "", 0},
+    {"word_after_the_end_shown_escaped", "Mario 20 1\n\x1b[2J\"", turno + risultato(1),
+     oltre(R"(\x1b[2J\")"), 0},
+    {"list_ended_by_a_word_taken_as_the_answer", "Mario 20 si\nLuigi 30 0\nAnna 40 1\n",
+     turno + finito + finito + risultato(1),
+     risposta_non_valida("si") + risposta_non_valida("Luigi") + oltre("0"), 2},
 
     // Where the blanks and line breaks fall does not matter.
     {"one_token_a_line", "\n  Mario\n\n\t20 \n\n  1  \n", turno + risultato(1), "", 0},
@@ -472,6 +481,29 @@ TEST(Dialogue, FirstTwoNamesOfOneLength)
         const Result r = run(input);
         EXPECT_EQ(r.out, turno + turno + risultato(1));
         EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+// Of a file, the rest after the end is looked at up to its first word,
+// however many blanks come first, and that word is told whole across a
+// block's edge.
+TEST(Dialogue, WordAfterTheEndOfAFile)
+{
+    const std::string blanks = times(50000, " \n\t\r");
+    const std::string to_the_edge(65536 - 10 - 3, ' ');
+    const std::vector<std::pair<std::string, std::string>> rests = {
+        {blanks + "Luigi 30 1\n", oltre("Luigi")},
+        {to_the_edge + "abcdef", oltre("abcdef")},
+        {to_the_edge + std::string(100, 'x'), oltre(std::string(64, 'x') + "...")},
+        {blanks, ""},
+    };
+    for (const auto& [rest, err] : rests) {
+        Options options;
+        options.input = Input::File;
+        const Result r = run("Mario 20 1" + rest, options);
+        EXPECT_EQ(r.out, turno + risultato(1));
+        EXPECT_EQ(r.err, err);
         EXPECT_EQ(r.status, 0);
     }
 }

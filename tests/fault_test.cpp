@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults,
                          });
 
 // A long list costs a write per block of output and one per read, not one
-// for each prompt.
+// for each prompt; after the list, one read more finds the file's end.
 using SystemCalls = Injected;
 
 TEST_F(SystemCalls, AreFewOnALongList)
@@ -318,21 +318,21 @@ TEST_F(SystemCalls, AreFewOnALongList)
     ASSERT_EQ(r.out_bytes, turns(count).size() + risultato(adults(count)).size());
     const auto input_blocks = static_cast<long>(count * line_bytes / block + 1);
     const auto output_blocks = static_cast<long>(r.out_bytes / block + 1);
-    EXPECT_LE(calls.reads, input_blocks);
+    EXPECT_LE(calls.reads, input_blocks + 1);
     // A read of a regular file cannot wait for anyone: no prompt need be
     // written out before it, and output goes in whole blocks.
     EXPECT_LE(calls.writes, output_blocks);
 }
 
-// A list of exactly 65 blocks is read in 65 reads: the reads are of whole
-// blocks, and the list's last answer ends it without a read more.
+// A list of exactly 65 blocks is read in 65 reads, the reads being of
+// whole blocks, and one more that finds nothing after the last answer.
 TEST_F(SystemCalls, ReadWholeBlocks)
 {
     const std::size_t count = 65 * block / line_bytes;
     Result r;
     const Calls calls = counting(persons(count, true), r);
     ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(calls.reads, 65);
+    EXPECT_EQ(calls.reads, 66);
 }
 
 // Faults that meet the end of a run, and what each must give in all.
@@ -549,6 +549,48 @@ TEST_F(Hints, AreToldInPiecesOfAnySize)
             EXPECT_EQ(r.err, err) << "in pieces of " << piece << ": " << input;
             EXPECT_EQ(r.status, 2);
         }
+    }
+}
+
+// Once the list is finished, what a pipe whose writer has finished holds
+// past the data at hand is looked at too, however it falls into reads.
+using AfterTheEnd = Injected;
+
+TEST_F(AfterTheEnd, WordsAreToldInPiecesOfAnySize)
+{
+    const std::string x70(70, 'x');
+    const std::vector<std::pair<std::string, std::string>> lists = {
+        {"Mario 20 1 Luigi 30 1\n", oltre("Luigi")},
+        {"Mario 20 1\n\n \t \r\n  " + x70 + " 1\n", oltre(x70.substr(6) + "...")},
+        {"Mario 20 1 \n \n", ""},
+    };
+    for (const auto& [input, err] : lists) {
+        for (const int piece : {1, 2, 3, 5, 8}) {
+            const Result r =
+                run(input, injected(Input::Pipe, {"GUASTO_PEZZI=" + std::to_string(piece)}));
+            EXPECT_EQ(r.out, turno + risultato(1)) << "in pieces of " << piece << ": " << input;
+            EXPECT_EQ(r.err, err) << "in pieces of " << piece << ": " << input;
+            EXPECT_EQ(r.status, 0);
+        }
+    }
+}
+
+// After the end, the data at hand holds "Mario 20 1 " alone: a read that
+// fails there, or a look at whether one would wait, is no fault of the
+// list's, and nothing is said of it; without the fault, the word is told.
+TEST_F(AfterTheEnd, FailedReadsAreNotTold)
+{
+    const std::string pieces = "GUASTO_PEZZI=11";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+        {{pieces}, oltre("Luigi")},
+        {{pieces, "GUASTO_LETTURA=" + std::to_string(EIO) + ":11"}, ""},
+        {{pieces, wait_fails(ENOMEM)}, ""},
+    };
+    for (const auto& [faults, err] : runs) {
+        const Result r = run("Mario 20 1 Luigi", injected(Input::Pipe, faults));
+        EXPECT_EQ(r.out, turno + risultato(1)) << faults.back();
+        EXPECT_EQ(r.err, err) << faults.back();
+        EXPECT_EQ(r.status, 0) << faults.back();
     }
 }
 

@@ -121,6 +121,56 @@ TEST(Interactive, PipeClosedMidListEndsWithTheCountSoFar)
     EXPECT_EQ(exit_status(p.pid), 1);
 }
 
+// A client that keeps its end open after the last answer, waiting for the
+// result, gets it at once and no message.
+TEST(Interactive, ResultWithoutWaitingAfterTheEnd)
+{
+    Pipes p;
+    std::string err;
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 20 1\n"));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + eta + finito + risultato(1)));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, ""));
+    EXPECT_EQ(exit_status(p.pid), 0);
+}
+
+// Of a stream, at most two blocks past the data at hand are looked at once
+// the list is finished, so that a writer that never stops cannot hold the
+// result back: a word further on is not met, though it is there already.
+TEST(Interactive, StreamLookedAtForTwoBlocksPastTheEnd)
+{
+    const std::size_t block = std::size_t{1} << 16U;
+    for (const std::size_t at : {3 * block - 10, 3 * block + 10}) {
+        Pipe in = make_pipe();
+#ifdef F_SETPIPE_SZ
+        const int size = fcntl(in[1], F_SETPIPE_SZ, 1 << 20);
+#else
+        const int size = 0;
+#endif
+        if (size < (1 << 20)) {
+            close(in[0]);
+            close(in[1]);
+            GTEST_SKIP() << "a pipe cannot hold 1 MiB here";
+        }
+        std::string input = "Mario 20 1";
+        input.append(at - input.size(), ' ').append("Luigi 30 1\n");
+        write_all(in[1], input);
+        close(in[1]);
+        Pipe out = make_pipe();
+        Pipe err = make_pipe();
+        const pid_t pid = spawn(Stdio{in[0], out[1], err[1]});
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        std::string seen;
+        std::string said;
+        ASSERT_NO_FATAL_FAILURE(await_end(out[0], seen, turno + risultato(1)));
+        ASSERT_NO_FATAL_FAILURE(await_end(err[0], said, at < 3 * block ? oltre("Luigi") : ""));
+        EXPECT_EQ(exit_status(pid), 0);
+        close(out[0]);
+        close(err[0]);
+    }
+}
+
 // A word whose end has not arrived yet: the prompts written since the last
 // wait must show before the program waits for the rest of it.
 TEST(Interactive, PipesShowThePromptsBeforeWaitingInsideAWord)
@@ -382,6 +432,23 @@ TEST(Interactive, LinesPastedBeforeTheProgramReads)
                                       screen(nome + eta + on_a_new_line(eta_non_valida("abc")) +
                                              eta + finito + on_a_new_line(risultato(1)))));
     EXPECT_EQ(exit_status(t.pid), 2);
+}
+
+// Lines typed ahead past the end of the list are told, not read.
+TEST(Interactive, LinesTypedAheadPastTheEnd)
+{
+    const std::string pasted = "Mario 20 1\nLuigi 30 1\n";
+    Terminal t(
+        [&pasted](int master, int /*slave*/) {
+            std::string echo;
+            write_all(master, pasted);
+            ASSERT_NO_FATAL_FAILURE(await(master, echo, screen(pasted)));
+        },
+        false);
+    std::string seen;
+    ASSERT_NO_FATAL_FAILURE(
+        await_end(t.master, seen, screen(turno + on_a_new_line(oltre("Luigi")) + risultato(1))));
+    EXPECT_EQ(exit_status(t.pid), 0);
 }
 
 TEST(Interactive, TerminalThatDoesNotEcho)

@@ -42,7 +42,12 @@ check() {
         "maggiorenni: eta' non valida \"" "\": inserire un numero intero" \
         "maggiorenni: eta' fuori intervallo \"" "\": inserire un numero tra -2147483648 e 2147483647" \
         "maggiorenni: risposta non valida \"" "maggiorenni: risposta fuori intervallo \"" \
-        "\": inserire 0 per continuare o 1 per finire" "(il nome deve essere di una sola parola)" "(eta' letta: 2)" \
+        "\": inserire 0 per continuare o 1 per finire" "\": inserire l'eta' in cifre (il nome deve essere di una sola parola)" \
+        "\" subito dopo l'eta' non e' valido: inserire 0 per continuare o 1 per finire (eta' letta: " \
+        "(eta' letta: 2)" \
+        "\" subito dopo l'eta' e' fuori intervallo" \
+        "maggiorenni: elenco finito prima di \"" \
+        "\": il resto dell'input non e' stato letto (per continuare l'elenco, rispondere 0)" \
         "maggiorenni: input terminato prima della fine dell'elenco" \
         "maggiorenni: errore di lettura dallo standard input" \
         "maggiorenni: errore di scrittura sullo standard output"; do

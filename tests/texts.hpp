@@ -43,7 +43,7 @@ inline std::string eta_non_valida(const std::string& shown)
 inline std::string eta_dopo_nome(const std::string& shown)
 {
     return scartata("eta' non valida", shown,
-                    "inserire un numero intero (il nome deve essere di una sola parola)");
+                    "inserire l'eta' in cifre (il nome deve essere di una sola parola)");
 }
 inline std::string eta_fuori(const std::string& shown)
 {
@@ -59,18 +59,26 @@ inline std::string risposta_fuori(const std::string& shown)
 {
     return scartata("risposta fuori intervallo", shown, scrivere_risposta);
 }
-// The answer's first word, standing right after the age `eta` read.
-inline std::string eta_letta(int eta)
+// The answer's first word, standing right after the age `eta` read: said
+// to be what it most likely is, a typo inside the age.
+inline std::string dopo_eta(const std::string& shown, const std::string& what, int eta)
 {
-    return scrivere_risposta + " (eta' letta: " + std::to_string(eta) + ")";
+    return "maggiorenni: \"" + shown + "\" subito dopo l'eta' " + what + ": " + scrivere_risposta +
+           " (eta' letta: " + std::to_string(eta) + ")\n";
 }
 inline std::string risposta_dopo_eta(const std::string& shown, int eta)
 {
-    return scartata("risposta non valida", shown, eta_letta(eta));
+    return dopo_eta(shown, "non e' valido", eta);
 }
 inline std::string risposta_fuori_dopo_eta(const std::string& shown, int eta)
 {
-    return scartata("risposta fuori intervallo", shown, eta_letta(eta));
+    return dopo_eta(shown, "e' fuori intervallo", eta);
+}
+// The first word left in the input once the list is finished.
+inline std::string oltre(const std::string& shown)
+{
+    return "maggiorenni: elenco finito prima di \"" + shown +
+           "\": il resto dell'input non e' stato letto (per continuare l'elenco, rispondere 0)\n";
 }
 inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
 

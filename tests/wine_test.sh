@@ -37,12 +37,15 @@ run "a bad word" 'Mario\nabc 20 1\n' \
     'maggiorenni: eta'"'"' non valida "abc": inserire un numero intero\r\n' 2
 run "a two-word name" 'Maria Grazia 20 1\n' \
     "Nome: Eta': Eta': Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 1\r\n" \
-    'maggiorenni: eta'"'"' non valida "Grazia": inserire un numero intero (il nome deve essere di una sola parola)\r\n' 2
+    'maggiorenni: eta'"'"' non valida "Grazia": inserire l'"'"'eta'"'"' in cifre (il nome deve essere di una sola parola)\r\n' 2
 run "a typo in the age" 'Mario 2O 1\n' \
     "${prompts}Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 0\r\n" \
-    'maggiorenni: risposta non valida "O": inserire 0 per continuare o 1 per finire (eta'"'"' letta: 2)\r\n' 2
+    'maggiorenni: "O" subito dopo l'"'"'eta'"'"' non e'"'"' valido: inserire 0 per continuare o 1 per finire (eta'"'"' letta: 2)\r\n' 2
 run "a Ctrl-Z byte in a name is data" 'Ma\032ro 20 0 Luigi 30 1' \
     "$prompts${prompts}I maggiorenni sono = 2\r\n" '' 0
+run "a word after the end" 'Mario 20 1 Luigi 30 1\n' \
+    "${prompts}I maggiorenni sono = 1\r\n" \
+    'maggiorenni: elenco finito prima di "Luigi": il resto dell'"'"'input non e'"'"' stato letto (per continuare l'"'"'elenco, rispondere 0)\r\n' 0
 run "an early end" 'Mario 20' \
     "${prompts}I maggiorenni sono = 1\r\n" \
     "maggiorenni: input terminato prima della fine dell'elenco\r\n" 1
