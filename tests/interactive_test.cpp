@@ -414,41 +414,36 @@ TEST(Interactive, EchoSeenByStandardErrorAlone)
     EXPECT_EQ(exit_status(h.pid), 1);
 }
 
-// Where the terminal's echo is not where the prompts left the cursor, each
-// message and the result line still start a line of their own.
+// Lines typed and echoed before the program starts, so before every
+// prompt: where the echo is not where the prompts left the cursor, each
+// message and the result line still start a line of their own; and lines
+// typed ahead past the end of the list are told, not read.
 TEST(Interactive, LinesPastedBeforeTheProgramReads)
 {
-    const std::string pasted = "Mario\nabc\n20\n1\n";
-    // Typed and echoed before the program starts, so before every prompt.
-    Terminal t(
-        [&pasted](int master, int /*slave*/) {
-            std::string echo;
-            write_all(master, pasted);
-            ASSERT_NO_FATAL_FAILURE(await(master, echo, screen(pasted)));
-        },
-        false);
-    std::string seen;
-    ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen,
-                                      screen(nome + eta + on_a_new_line(eta_non_valida("abc")) +
-                                             eta + finito + on_a_new_line(risultato(1)))));
-    EXPECT_EQ(exit_status(t.pid), 2);
-}
-
-// Lines typed ahead past the end of the list are told, not read.
-TEST(Interactive, LinesTypedAheadPastTheEnd)
-{
-    const std::string pasted = "Mario 20 1\nLuigi 30 1\n";
-    Terminal t(
-        [&pasted](int master, int /*slave*/) {
-            std::string echo;
-            write_all(master, pasted);
-            ASSERT_NO_FATAL_FAILURE(await(master, echo, screen(pasted)));
-        },
-        false);
-    std::string seen;
-    ASSERT_NO_FATAL_FAILURE(
-        await_end(t.master, seen, screen(turno + on_a_new_line(oltre("Luigi")) + risultato(1))));
-    EXPECT_EQ(exit_status(t.pid), 0);
+    struct Paste {
+        std::string pasted;
+        std::string shown;
+        int status;
+    };
+    const std::vector<Paste> pastes = {
+        {"Mario\nabc\n20\n1\n",
+         nome + eta + on_a_new_line(eta_non_valida("abc")) + eta + finito +
+             on_a_new_line(risultato(1)),
+         2},
+        {"Mario 20 1\nLuigi 30 1\n", turno + on_a_new_line(oltre("Luigi")) + risultato(1), 0},
+    };
+    for (const auto& [pasted, shown, status] : pastes) {
+        Terminal t(
+            [&pasted = pasted](int master, int /*slave*/) {
+                std::string echo;
+                write_all(master, pasted);
+                ASSERT_NO_FATAL_FAILURE(await(master, echo, screen(pasted)));
+            },
+            false);
+        std::string seen;
+        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, screen(shown)));
+        EXPECT_EQ(exit_status(t.pid), status);
+    }
 }
 
 TEST(Interactive, TerminalThatDoesNotEcho)
