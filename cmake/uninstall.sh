@@ -4,18 +4,19 @@
 # Removes what the last install from this build wrote, as its manifest
 # lists it ("f PATH" a file, "d PATH" a directory it created, deepest
 # first; any character allowed in PATH), and says what it removed. A file
-# that a package manager owns is never removed: a package installed the
-# same path since. A directory goes once empty, and only one that the
+# that a package manager (dpkg or rpm) owns is never removed: a package
+# installed the same path since. A directory goes once empty, and only one that the
 # install created. Like the install, it honours DESTDIR, which the manifest
 # leaves out. Usage: [DESTDIR=DIR] uninstall.sh MANIFEST
 # (uninstall.sh --owner PATH says which package owns PATH, and removes
 # nothing: what the tests ask.)
 set -eu
-# owner PATH: the package of the system's that holds PATH, asked of the path
-# as written and as its links resolve (on a merged-/usr system /bin is
-# /usr/bin, and dpkg may know a file by either name); nothing when none.
+# owner PATH: the package of the system's that holds PATH, as dpkg or rpm
+# knows it (either, or both, may be there), asked of the path as written
+# and as its links resolve (on a merged-/usr system /bin is /usr/bin, and a
+# package manager may know a file by either name); nothing when none.
 owner() {
-    [ -z "${DESTDIR:-}" ] && command -v dpkg-query >/dev/null 2>&1 || return 0
+    [ -z "${DESTDIR:-}" ] || return 0
     resolved=$(readlink -f -- "$1" 2>/dev/null || true)
     alias=
     case $resolved in
@@ -25,7 +26,16 @@ owner() {
         ;;
     esac
     for name in "$1" "$resolved" "$alias"; do
-        [ -n "$name" ] && dpkg-query -S "$name" 2>/dev/null | head -n 1 | grep . && return 0
+        [ -n "$name" ] || continue
+        if command -v dpkg-query >/dev/null 2>&1; then
+            dpkg-query -S "$name" 2>/dev/null | grep -v '^diversion by ' | head -n 1 | grep . && return 0
+        fi
+        # rpm says "not owned" on standard output, with a status of 1, and
+        # fails where it has no database.
+        if command -v rpm >/dev/null 2>&1 &&
+            package=$(rpm -qf --queryformat '%{NAME}\n' -- "$name" 2>/dev/null); then
+            printf '%s\n' "$package" | head -n 1 | grep . && return 0
+        fi
     done
     return 0
 }

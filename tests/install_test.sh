@@ -8,10 +8,11 @@
 # with cpack in the same tree, then uninstalls and checks that exactly what
 # the install wrote and created is gone; then once more into a prefix that
 # does not exist yet, as ~/.local for a new user, which uninstall removes
-# too; and that uninstall knows a system package's file by either name on a
-# merged-/usr system. The build uses the generator of the tree it tests.
+# too; that one component's install is undone alone, that a file rpm owns
+# stays, and that uninstall knows a system package's file by either name
+# on a merged-/usr system. The build uses the generator of the tree it tests.
 # Usage: install_test.sh CMAKE CPACK SOURCE_DIR BINDIR MANDIR CXX CXXFLAGS
-#        GENERATOR MAKE_PROGRAM DOCDIR
+#        GENERATOR MAKE_PROGRAM DOCDIR VERSION
 set -eu
 cmake=$1
 cpack=$2
@@ -19,6 +20,7 @@ source=$3
 bindir=$4
 mandir=$5
 docdir=${10}
+version=${11}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build=$work/build
@@ -52,11 +54,21 @@ printf "Nome: Eta': Elenco finito: 0=no, 1 = si ? Nome: Eta': Elenco finito: 0=n
 cmp "$work/expected" "$work/out"
 [ ! -s "$work/err" ] || { cat "$work/err"; exit 1; }
 
-# A package made since changes nothing of what uninstall removes.
+# A package made since changes nothing of what uninstall removes. A plain
+# cpack makes the program's tarball, and the .deb where dpkg-shlibdeps is
+# there, nothing else, and nothing anyone may write to.
 cp "$build/maggiorenni_manifest.txt" "$work/manifest"
-(cd "$build" && logged "$cpack" -G TGZ)
+(cd "$build" && logged "$cpack")
 cmp "$work/manifest" "$build/maggiorenni_manifest.txt" ||
     { echo "cpack changed the install's manifest"; exit 1; }
+made=$(cd "$build" && find . -maxdepth 1 -type f \( -name '*.tar.*' -o -name '*.sh' -o -name '*.deb' \
+    -o -name '*.rpm' -o -name '*.zip' -o -name '*.7z' \) | sort)
+expected="./maggiorenni-$version-Linux.tar.gz"
+if command -v dpkg-shlibdeps >/dev/null 2>&1; then
+    expected=$(printf '%s\n' "$expected" "$(cd "$build" && ls ./maggiorenni_"$version"_*.deb)" | sort)
+fi
+[ "$made" = "$expected" ] || { printf 'a plain cpack made:\n%s\nnot:\n%s\n' "$made" "$expected"; exit 1; }
+[ -z "$(find "$build" -maxdepth 1 -type f -perm -0002)" ] || { echo "cpack made a world-writable file"; exit 1; }
 
 logged "$cmake" --build "$build" --target uninstall
 grep -qF "removed $program" "$work/log" || { echo "uninstall did not say what it removed:"; cat "$work/log"; exit 1; }
@@ -71,6 +83,36 @@ mkdir "${new%/*}"
 logged "$cmake" --install "$build" --prefix "$new"
 logged "$cmake" --build "$build" --target uninstall
 [ ! -e "$new" ] || { echo "uninstall left $new, which the install created"; exit 1; }
+
+# One component alone, as a packaging of one's own installs it: undone by
+# the uninstall that follows it, directories and all.
+for component in debian licence; do
+    logged "$cmake" --install "$build" --component "$component" --prefix "$new"
+    [ -n "$(find "$new" ! -type d)" ] || { echo "--component $component installed nothing"; exit 1; }
+    logged "$cmake" --build "$build" --target uninstall
+    [ ! -e "$new" ] || { echo "uninstall left after --component $component:"; find "$new"; exit 1; }
+done
+
+# A file that rpm owns stays, as where an RPM installed the same path
+# since: asked of a stand-in rpm on PATH, which owns the program alone.
+mkdir "$work/bin"
+cat >"$work/bin/rpm" <<EOF
+#!/bin/sh
+# rpm -qf --queryformat FORMAT -- PATH
+if [ "\$1" = -qf ] && [ "\$5" = "$program" ]; then
+    echo maggiorenni
+    exit 0
+fi
+echo "file \$5 is not owned by any package"
+exit 1
+EOF
+chmod +x "$work/bin/rpm"
+logged "$cmake" --install "$build" --prefix "$prefix"
+PATH="$work/bin:$PATH" logged "$cmake" --build "$build" --target uninstall
+grep -qxF "kept $program: maggiorenni" "$work/log" || { echo "uninstall did not keep rpm's file:"; cat "$work/log"; exit 1; }
+[ -x "$program" ] || { echo "uninstall removed $program, which rpm owns"; exit 1; }
+left=$(find "$prefix" ! -type d)
+[ "$left" = "$program" ] || { printf 'uninstall left more than rpm owns:\n%s\n' "$left"; exit 1; }
 
 # /bin/sh by the name dpkg does not know it by, through a link of its own.
 uninstall=$source/cmake/uninstall.sh
