@@ -4,7 +4,7 @@
 # The README's ways to take the count and the exit status from a script,
 # run as they stand there: the POSIX form under dash and bash, the bash
 # form under bash, each with and without set -e, on a list read as typed,
-# one with a dropped word and one left unfinished.
+# one with a dropped word and one left unfinished; and without the list.
 # Usage: readme_test.sh README PROGRAM
 set -eu
 readme=$1
@@ -59,4 +59,19 @@ done
 check bash "$bash_form" 'Ada 30 0 Bea 12 1' 1 0
 check bash "$bash_form" 'Ada 30 0 Bea si 40 1' 2 2
 check bash "$bash_form" 'Ada 30 0 Bea 40' 2 1
+
+# Without the list, each form stops before the program runs, and takes no
+# count from an earlier run's output.
+rm list.txt
+printf 'Nome: Eta\047: Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 7\n' >out.txt
+for form in "dash:$posix" "bash:$posix" "bash:$bash_form"; do
+    shell=${form%%:*}
+    got=$("$shell" -c "maggiorenni() { \"\$MAGGIORENNI\" \"\$@\"; }
+${form#*:}
+echo \"\$count \$status\"" 2>/dev/null) && code=0 || code=$?
+    if [ "$code" -eq 0 ] || [ -n "$got" ]; then
+        printf '%s, no list: "%s", status %s, not a stop\n' "$shell" "$got" "$code"
+        status=1
+    fi
+done
 exit $status
