@@ -426,6 +426,9 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
         // A dropped word's first 60 bytes in one block, the rest in the next.
         {name.substr(59) + " " + std::string(60, 'a') + std::string(200, 'b') + " 20 1\n", once,
          eta_dopo_nome(std::string(60, 'a') + "bbbb..."), 2},
+        // A number whose digits after the edge start with a zero.
+        {std::string(65533, 'A') + " 100 1\n", turno + risultato(1), "", 0},
+        {std::string(65533, 'A') + " 10000000000 20 1\n", once, eta_fuori("10000000000"), 2},
         // A number of twenty significant digits across the edge.
         {name.substr(10) + " 12345678901234567890 20 1\n", once, eta_fuori("12345678901234567890"),
          2},

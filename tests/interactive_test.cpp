@@ -176,7 +176,8 @@ TEST(Interactive, StreamLookedAtForTwoBlocksPastTheEnd)
 TEST(Interactive, PipesShowThePromptsBeforeWaitingInsideAWord)
 {
     Pipes p;
-    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 2"));
+    // A number's digits across two reads, a zero the first of the second.
+    ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario 10"));
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "0 0 Lu"));
     ASSERT_NO_FATAL_FAILURE(p.answer(finito + nome, "igi 15 1\n"));
     ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + eta + finito + risultato(1)));
