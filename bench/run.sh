@@ -55,16 +55,27 @@ cmake -S "$source" -B "$libcxx" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-
 cmake --build "$libcxx" --target maggiorenni >/dev/null
 program_libcxx=$libcxx/maggiorenni
 
-# Pinned where taskset can: the program on the last processor, the drain on
-# the one before.
+# Pinned where taskset can, to processors this run may use (its affinity
+# list, such as 0-3,8, which taskset -c or a container may have narrowed):
+# the program on the last of them, the drain on the one before.
+allowed=()
+if command -v taskset >/dev/null; then
+    IFS=, read -r -a ranges <<<"$(taskset -pc $$ | sed 's/.*: *//')"
+    for range in "${ranges[@]}"; do
+        range=${range%%:*}
+        for ((p = ${range%-*}; p <= ${range#*-}; p++)); do
+            allowed+=("$p")
+        done
+    done
+fi
 pin=()
-if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
-    last=$(($(nproc) - 1))
-    pin=(taskset -c $((last - 1)) "$cputime" -c "$last")
-    echo "pinned: the program on processor $last, the drain on $((last - 1))"
+if ((${#allowed[@]} >= 2)); then
+    pin=(taskset -c "${allowed[-2]}" "$cputime" -c "${allowed[-1]}")
+    echo "pinned: the program on processor ${allowed[-1]}, the drain on ${allowed[-2]}," \
+        "of those this run may use: ${allowed[*]}"
 else
     pin=("$cputime")
-    echo "not pinned: no taskset, or one processor"
+    echo "not pinned: no taskset, or one processor to use"
 fi
 
 inputs=$work/inputs
