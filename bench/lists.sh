@@ -33,19 +33,30 @@ make_list() {
     echo "$file"
 }
 
-# instructions FILE PROGRAM [ARG]: what callgrind counts for one run with
-# its input from FILE: the same on any machine however busy, for one
-# binary and one C library.
-instructions() {
-    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "${@:2}" <"$1" 2>&1 >/dev/null || true; } |
-        awk '/Collected/ { print $NF }'
+# counts FILE PROGRAM [ARG]: what callgrind counts for one run with its
+# input from FILE, "instructions mispredictions" (conditional and indirect
+# branches that its branch predictor guessed wrong): the same on any
+# machine however busy, for one binary and one C library.
+counts() {
+    { valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file=/dev/null "${@:2}" <"$1" 2>&1 >/dev/null ||
+        true; } | awk '/Collected/ { print $(NF - 4), $(NF - 2) + $NF }'
 }
 
-# per_person ONE MANY N PROGRAM: instructions a person, from the lists ONE
-# of one person and MANY of N persons, so that start-up does not count.
+# instructions FILE PROGRAM [ARG]: the instructions of that run.
+instructions() {
+    counts "$@" | cut -d' ' -f1
+}
+
+# per_person ONE MANY N PROGRAM: "instructions mispredictions" a person,
+# from the lists ONE of one person and MANY of N persons, so that start-up
+# does not count.
 per_person() {
     local one many
-    one=$(instructions "$1" "$4")
-    many=$(instructions "$2" "$4")
-    awk -v one="$one" -v many="$many" -v n="$3" 'BEGIN { printf "%.1f", (many - one) / (n - 1) }'
+    one=$(counts "$1" "$4")
+    many=$(counts "$2" "$4")
+    awk -v one="$one" -v many="$many" -v n="$3" 'BEGIN {
+        split(one, o, " ")
+        split(many, m, " ")
+        printf "%.1f %.2f", (m[1] - o[1]) / (n - 1), (m[2] - o[2]) / (n - 1)
+    }'
 }

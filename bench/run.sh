@@ -13,8 +13,9 @@
 # taskset exists), the programs take turns within each round, and what is
 # reported is the median of the per-round ratios, with their spread: a
 # drifting load moves every program of a round alike. The same for a build
-# with clang++ and libc++. Then callgrind's instructions per person (the
-# same on any machine however busy), start-up, and peak memory.
+# with clang++ and libc++. Then callgrind's instructions and mispredicted
+# branches per person (the same on any machine however busy), start-up,
+# and peak memory.
 #
 # Usage: run.sh PROGRAM FLOOR LIMIT CPUTIME SOURCE_DIR WORK_DIR
 # MAGGIORENNI_BENCH_ROUNDS (9) and MAGGIORENNI_BENCH_SIZES ("1000000
@@ -167,7 +168,8 @@ fi
 
 n=${sizes[0]}
 echo
-echo "instructions per person (callgrind, $n persons less 1, from a file) and at start-up (1 person):"
+echo "instructions / mispredicted branches per person (callgrind, $n persons less 1, from a file)"
+echo "and instructions at start-up (1 person):"
 echo
 echo "| program | bench | realistic | bad | start-up |"
 echo "|---|---|---|---|---|"
@@ -180,7 +182,7 @@ for i in 0 1 2; do
             row+=" - |"
             continue
         fi
-        row+=" $(per_person "${list[$kind,1]}" "${list[$kind,$n]}" "$n" "${p[$i]}") |"
+        row+=" $(per_person "${list[$kind,1]}" "${list[$kind,$n]}" "$n" "${p[$i]}" | sed 's| | / |') |"
     done
     echo "$row $(instructions "${list[bench,1]}" "${p[$i]}") |"
 done
