@@ -30,15 +30,19 @@ owner() {
         if command -v dpkg-query >/dev/null 2>&1; then
             dpkg-query -S "$name" 2>/dev/null | grep -v '^diversion by ' | head -n 1 | grep . && return 0
         fi
-        # rpm says "not owned" on standard output, with a status of 1, and
-        # fails where it has no database.
-        if command -v rpm >/dev/null 2>&1 &&
-            package=$(rpm -qf --queryformat '%{NAME}\n' -- "$name" 2>/dev/null); then
+        # rpm says "not owned" on standard output, with a status of 1.
+        if $rpm_database && package=$(rpm -qf --queryformat '%{NAME}\n' -- "$name" 2>/dev/null); then
             printf '%s\n' "$package" | head -n 1 | grep . && return 0
         fi
     done
     return 0
 }
+# rpm is asked only where it has a database: asked without one, Debian's
+# makes one in the user's home.
+rpm_database=false
+if command -v rpm >/dev/null 2>&1 && [ -d "$(rpm --eval '%{_dbpath}' 2>/dev/null)" ]; then
+    rpm_database=true
+fi
 if [ "$1" = "--owner" ]; then
     owner "$2"
     exit 0

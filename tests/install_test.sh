@@ -94,11 +94,16 @@ for component in debian licence; do
 done
 
 # A file that rpm owns stays, as where an RPM installed the same path
-# since: asked of a stand-in rpm on PATH, which owns the program alone.
-mkdir "$work/bin"
+# since: asked of a stand-in rpm on PATH, which owns the program alone, and
+# only where it has a database.
+mkdir "$work/bin" "$work/rpmdb"
 cat >"$work/bin/rpm" <<EOF
 #!/bin/sh
-# rpm -qf --queryformat FORMAT -- PATH
+# rpm --eval %{_dbpath}, or rpm -qf --queryformat FORMAT -- PATH
+if [ "\$1" = --eval ]; then
+    echo "\$RPM_DATABASE"
+    exit 0
+fi
 if [ "\$1" = -qf ] && [ "\$5" = "$program" ]; then
     echo maggiorenni
     exit 0
@@ -107,8 +112,12 @@ echo "file \$5 is not owned by any package"
 exit 1
 EOF
 chmod +x "$work/bin/rpm"
+# With no database, rpm is not asked (Debian's would make one in $HOME).
 logged "$cmake" --install "$build" --prefix "$prefix"
-PATH="$work/bin:$PATH" logged "$cmake" --build "$build" --target uninstall
+PATH="$work/bin:$PATH" RPM_DATABASE="$work/none" logged "$cmake" --build "$build" --target uninstall
+grep -qxF "removed $program" "$work/log" || { echo "uninstall asked rpm without a database:"; cat "$work/log"; exit 1; }
+logged "$cmake" --install "$build" --prefix "$prefix"
+PATH="$work/bin:$PATH" RPM_DATABASE="$work/rpmdb" logged "$cmake" --build "$build" --target uninstall
 grep -qxF "kept $program: maggiorenni" "$work/log" || { echo "uninstall did not keep rpm's file:"; cat "$work/log"; exit 1; }
 [ -x "$program" ] || { echo "uninstall removed $program, which rpm owns"; exit 1; }
 left=$(find "$prefix" ! -type d)
