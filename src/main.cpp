@@ -291,7 +291,7 @@ void a_inizio_riga(Uscita& u)
 }
 
 // The blanks that end a word, in the C locale whatever the user's.
-constexpr std::array<bool, 256> spazi = [] {
+constexpr std::array<bool, 256> separatori = [] {
     std::array<bool, 256> t{};
     for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
         t.at(c) = true;
@@ -301,7 +301,7 @@ constexpr std::array<bool, 256> spazi = [] {
 
 SEMPRE_INLINE bool spazio(char c)
 {
-    return spazi[static_cast<unsigned char>(c)]; // NOLINT: every byte has a place
+    return separatori[static_cast<unsigned char>(c)]; // NOLINT: every byte has a place
 }
 
 SEMPRE_INLINE bool cifra(char c)
@@ -344,11 +344,12 @@ struct Ingresso {
     bool finita = false;    // no more data will come
     bool fallita = false;   // because a read failed
     int errore = 0;         // with this errno
-    // Those blanks: where they start in the data, until they are noted;
-    // and what was noted of them, whether they hold a line break, and
-    // whether there are any. Each question for a number starts afresh.
+    // Those blanks: where what is not noted of them starts in the data
+    // (after a refill, the data's start), until they are noted; and what
+    // was noted of them, whether they hold a line break, and whether there
+    // are any. Each question for a number starts afresh.
     const char* spazi = nullptr;
-    bool a_capo = false;
+    bool riga_nuova = false;
     bool spaziato = false;
     // Once the list is finished, nothing is waited for: a stream is read
     // only where data is ready now, and then at most this many bytes more
@@ -360,14 +361,15 @@ struct Ingresso {
 
 // Notes what the blanks before the word read for a number were, up to
 // `a`: the word's start, or the end of the data when the data goes. The
-// part of the word read by then changes nothing: a word holds no blank.
-// (What a refill notes while a name is read is never asked for.)
+// part of the word read by then changes nothing: a word holds no blank,
+// and starts with none. (What a refill notes while a name is read is never
+// asked for.)
 void nota_spazi(Ingresso& in, const char* a)
 {
     if (in.spazi != nullptr) {
         const auto n = static_cast<std::size_t>(a - in.spazi);
-        in.a_capo = in.a_capo || std::memchr(in.spazi, '\n', n) != nullptr;
-        in.spaziato = in.spaziato || spazio(*in.spazi);
+        in.riga_nuova = in.riga_nuova || std::memchr(in.spazi, '\n', n) != nullptr;
+        in.spaziato = in.spaziato || (n != 0 && spazio(*in.spazi));
         in.spazi = nullptr;
     }
 }
@@ -419,10 +421,14 @@ void leggi_blocco(Ingresso& in)
 // data then holds nothing when the input has ended.
 Testo riempi(Ingresso& in)
 {
+    const bool spazi = in.spazi != nullptr;
     nota_spazi(in, in.fine);
     in.fine = in.buffer;
     *in.fine = '\0';
     leggi_blocco(in);
+    if (spazi) {
+        in.spazi = in.buffer; // where blanks that go on, go on
+    }
     return {in.buffer, in.fine};
 }
 
@@ -528,186 +534,151 @@ SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
     }
 }
 
-// Reads on the word whose part at hand starts at `t.p`, from `a`, a place
-// in it: hands each part of it to `nota`, reading the next block while it
-// runs to the end of the data, and returns the data with the cursor at its
-// end.
-template <typename Nota> Testo parola(Testo t, const char* a, Nota nota)
+// What a reader read on across blocks: the data at hand, whose cursor is
+// where the word's part at hand starts, and where the word ends in it.
+struct Resto {
+    Testo t;
+    const char* fine;
+};
+
+// Reads on the word, number or run of blanks whose part at hand starts at
+// `t.p`, from `a`, a place in it; `fine(a, t.fine)` says where it ends in
+// the data at hand. While it runs to the end of the data, hands the part at
+// hand to `tieni`, which keeps what the reader needs of it, and reads the
+// next block in its place.
+template <typename Fine, typename Tieni>
+Resto attraversa(Testo t, const char* a, Fine fine, Tieni tieni)
 {
     for (;;) {
-        a = fine_parola(a, t.fine);
-        nota(t.p, a);
+        a = fine(a, t.fine);
         if (a != t.fine || in.finita) {
-            return {a, t.fine};
+            return {t, a};
         }
+        tieni(t.p, a);
         t = riempi(in);
         a = t.p;
     }
 }
 
-// What a number is: an optional sign, then decimal digits up to the first
-// character that cannot continue them, which stays for the next read. It
-// is a whole number when it has a digit and lies in 32 bits.
-enum class Numero { intero, non_intero, fuori };
+// A number being read: its sign, whether a digit came, and the value of
+// its digits, which stops growing just past the largest in 32 bits, so
+// that no number outgrows it, of however many digits, leading zeros or
+// not. A number is an optional sign, then decimal digits up to the first
+// character that cannot continue them, which stays for the next read.
+struct Numero {
+    std::uint64_t valore = 0;
+    bool negativo = false;
+    bool con_cifre = false;
+};
 
-// The digits at `cifre`, after the sign, if any.
-SEMPRE_INLINE const char* cifre_del_numero(const char* cifre, bool negativo, Numero& esito,
-                                           int& valore)
+constexpr std::uint64_t tetto_numero = std::uint64_t{1} << 31U | 1U;
+
+// Adds to `n` the digits at `q`, and returns where they end. FIGURES_DUE
+SEMPRE_INLINE const char* leggi_cifre(Numero& n, const char* q)
 {
-    const char* q = cifre;
-    std::uint64_t n = 0;
+    const unsigned prima = static_cast<unsigned char>(q[0]) - unsigned{'0'};
+    const unsigned seconda = static_cast<unsigned char>(q[1]) - unsigned{'0'};
+    const bool due = seconda < 10;
+    const char* dopo = q + (due ? 2 : 1);
+    if (prima < 10 && !cifra(*dopo)) {
+        const std::uint64_t una = n.valore * 10 + prima;
+        n.valore = std::min(due ? una * 10 + seconda : una, tetto_numero);
+        n.con_cifre = true;
+        return dopo;
+    }
     for (; cifra(*q); ++q) {
-        n = n * 10 + static_cast<unsigned char>(*q - '0');
-    }
-    // Up to nine digits lie in 32 bits, whatever the sign. Of more, the
-    // leading zeros do not count, and ten may lie there.
-    if (q - cifre > 9) {
-        const char* significative = std::find_if(cifre, q, [](char c) { return c != '0'; });
-        n = 0;
-        for (const char* c = significative; c < q && q - significative <= 10; ++c) {
-            n = n * 10 + static_cast<unsigned char>(*c - '0');
-        }
-        if (q - significative > 10 || n > (negativo ? 2147483648U : 2147483647U)) {
-            esito = Numero::fuori;
-            return q;
-        }
-    }
-    if (q == cifre) {
-        esito = Numero::non_intero;
-    } else {
-        esito = Numero::intero;
-        valore = static_cast<int>(negativo ? -static_cast<std::int64_t>(n)
-                                           : static_cast<std::int64_t>(n));
+        n.valore = std::min(n.valore * 10 + static_cast<unsigned char>(*q - '0'), tetto_numero);
+        n.con_cifre = true;
     }
     return q;
 }
 
-// A number that does not start with a digit: one with a sign, or a word
-// that is not a number. Out of the dialogue's loop, which it made longer by
-// 15 instructions a person with clang++ 14 and libc++ and by 3 with g++ 12
-// on both lists, where clang++ turned its tests into straight-line code
-// (callgrind, December 2026).
-DI_RADO const char* numero_col_segno(const char* p, Numero& esito, int& valore)
+// Reads the number at `p` into `n`, and returns where it ends. FIGURES_SEGNO
+SEMPRE_INLINE const char* numero(const char* p, Numero& n)
 {
-    const bool negativo = *p == '-';
-    return cifre_del_numero(p + (negativo || *p == '+' ? 1 : 0), negativo, esito, valore);
+    if (cifra(*p)) {
+        return leggi_cifre(n, p);
+    }
+    n.negativo = *p == '-';
+    return leggi_cifre(n, p + (n.negativo || *p == '+' ? 1 : 0));
 }
 
-SEMPRE_INLINE const char* numero(const char* p, Numero& esito, int& valore)
+// Whether `n` is a whole number in 32 bits; if so, it is put in `valore`.
+SEMPRE_INLINE bool intero(const Numero& n, int& valore)
 {
-    if (!cifra(*p)) {
-        return numero_col_segno(p, esito, valore);
+    // One branch, not two.
+    if (!n.con_cifre | (n.valore > 2147483647U + std::uint64_t{n.negativo})) {
+        return false;
     }
-    return cifre_del_numero(p, false, esito, valore);
+    const auto v = static_cast<std::int64_t>(n.valore);
+    valore = static_cast<int>(n.negativo ? -v : v);
+    return true;
 }
 
 // A word being dropped: its first bytes for its message, and the rest of a
 // character that begins before the limit, to see whether it is cut there;
 // its length, which a pipe can make larger than any size_t of a 32-bit
-// system; and whether it holds a digit. Empty but while a word is dropped,
-// or read as a number across blocks.
+// system; and whether it holds a digit.
 struct Scarto {
     std::array<char, mostrati + 3> testa{};
     std::uint64_t lunghezza = 0;
-    bool cifre = false;
+    bool con_cifre = false;
 };
 
-Scarto scarto; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): one at a time
-
-// Adds [da, a), the next part of the word, to `scarto`.
-void annota(const char* da, const char* a)
+// Adds [da, a), the next part of the word, to `s`.
+void annota(Scarto& s, const char* da, const char* a)
 {
     const auto n = static_cast<std::size_t>(a - da);
-    if (scarto.lunghezza < scarto.testa.size()) {
-        const auto k = static_cast<std::size_t>(scarto.lunghezza);
-        std::copy_n(da, std::min(n, scarto.testa.size() - k), scarto.testa.data() + k);
+    if (s.lunghezza < s.testa.size()) {
+        const auto k = static_cast<std::size_t>(s.lunghezza);
+        std::copy_n(da, std::min(n, s.testa.size() - k), s.testa.data() + k);
     }
-    scarto.lunghezza += n;
-    scarto.cifre = scarto.cifre || std::any_of(da, a, cifra);
+    s.lunghezza += n;
+    s.con_cifre = s.con_cifre || std::any_of(da, a, cifra);
 }
 
-// A number read across blocks, in a form that reads as the same number and
-// that no number outgrows: its sign, its digits less the leading zeros (one
-// zero where all are), up to more than any number in 32 bits has; then a
-// NUL.
-struct Corto {
-    std::array<char, 15> byte{};
-    std::size_t n = 0;
-    std::size_t cifre = 0; // where the digits start: after the sign
-};
-
-// Adds [da, a), the next part of the number, to `c`.
-void aggiungi(Corto& c, const char* da, const char* a)
+// Reads on the word whose part at hand starts at `t.p`, from `a`, a place
+// in it, noting all of it in `s`; returns the data with the cursor at the
+// word's end.
+Testo annota_parola(Testo t, const char* a, Scarto& s)
 {
-    for (; da != a; ++da) {
-        if (c.n == 0 && !cifra(*da)) {
-            c.cifre = 1;
-        } else if (c.n == c.cifre + 1 && c.byte.at(c.cifre) == '0') {
-            --c.n; // a leading zero gives way to the next digit
-        }
-        if (c.n + 1 < c.byte.size()) {
-            c.byte.at(c.n++) = *da;
-        }
-    }
+    const auto tieni = [&s](const char* da, const char* q) { annota(s, da, q); };
+    const Resto r = attraversa(t, a, fine_parola, tieni);
+    tieni(r.t.p, r.fine);
+    return {r.fine, r.t.fine};
 }
 
-// What a number read across blocks came to: the data, with the cursor at
-// the start of the part at hand, and where the number ends in it.
-struct Letto {
-    Testo t;
-    const char* a;
-    Numero esito;
-    int valore;
-};
-
-// The number at `t.p` runs to the end of the data: reads on until its end
-// is at hand, or the input ends. The parts of the word let go on the way
-// are noted in `scarto`, in case it is dropped.
-DI_RADO Letto numero_lungo(Testo t)
+// Sets the name to the `n` bytes at `da`, from which `coda` bytes can be
+// loaded. Where the library lets the program write the string's bytes and
+// set its length itself (C++23), a name of up to `coda` bytes, as nearly
+// every one is, is copied as that many and cut to its length: no branch
+// follows a length that no processor can guess on a list of names of many
+// lengths, where std::string::assign took paths of its own for each. (The
+// string holds `coda` bytes from the start, so nothing is allocated here.)
+// FIGURES
+SEMPRE_INLINE void metti_nome(std::string& nome, const char* da, std::size_t n)
 {
-    Corto corto;
-    const char* a = t.fine;
-    for (;;) {
-        aggiungi(corto, t.p, a);
-        if (a != t.fine || in.finita) {
-            break;
+#if defined(__cpp_lib_string_resize_and_overwrite)
+    nome.resize_and_overwrite(std::max(n, coda), [da, n](char* a, std::size_t) {
+        if (n <= coda) {
+#if defined(__SSE2__)
+            // A load and a store spelt out: clang++ 14 merges a memcpy of
+            // a constant size with the one below into a call of a
+            // variable one.
+            __m128i sedici;
+            std::memcpy(&sedici, da, sizeof sedici);
+            _mm_storeu_si128(static_cast<__m128i*>(static_cast<void*>(a)), sedici);
+#else
+            std::memcpy(a, da, coda);
+#endif
+        } else {
+            std::memcpy(a, da, n);
         }
-        annota(t.p, a);
-        t = riempi(in);
-        for (a = t.p; cifra(*a); ++a) {
-        }
-    }
-    Letto letto{t, a, Numero::intero, 0};
-    (void)numero(corto.byte.data(), letto.esito, letto.valore);
-    if (letto.esito == Numero::intero) {
-        scarto = {};
-    }
-    return letto;
-}
-
-// Copies `n` bytes, from K to 2K of them, as the first K and the last K,
-// which may overlap: two loads and two stores.
-template <std::size_t K> SEMPRE_INLINE void due_copie(char* a, const char* da, std::size_t n)
-{
-    std::array<char, K> primi{};
-    std::array<char, K> ultimi{};
-    std::memcpy(primi.data(), da, K);
-    std::memcpy(ultimi.data(), da + n - K, K);
-    std::memcpy(a, primi.data(), K);
-    std::memcpy(a + n - K, ultimi.data(), K);
-}
-
-// Copies `n` bytes: from 4 to 16 without a call to memcpy, which costs
-// more than the copy of a name.
-SEMPRE_INLINE void copia(char* a, const char* da, std::size_t n)
-{
-    if (n >= 8 && n <= 16) {
-        due_copie<8>(a, da, n);
-    } else if (n >= 4 && n < 8) {
-        due_copie<4>(a, da, n);
-    } else {
-        std::memcpy(a, da, n);
-    }
+        return n;
+    });
+#else
+    nome.assign(da, n);
+#endif
 }
 
 // How many bytes of [da, a) the name keeps after the `tenuti` it has.
@@ -719,28 +690,21 @@ std::size_t da_tenere(std::size_t tenuti, const char* da, const char* a)
 // The name runs to the end of the data: reads the rest of it.
 DI_RADO Testo resto_del_nome(std::string& nome)
 {
-    const Testo t = riempi(in);
-    return parola(t, t.p, [&nome](const char* da, const char* a) {
+    const auto tieni = [&nome](const char* da, const char* a) {
         nome.append(da, da_tenere(nome.size(), da, a));
-    });
+    };
+    const Testo t = riempi(in);
+    const Resto r = attraversa(t, t.p, fine_parola, tieni);
+    tieni(r.t.p, r.fine);
+    return {r.fine, r.t.fine};
 }
 
 // Takes the word at hand as the name, keeping its first `tetto_nome`
 // characters. False when a read error cuts it.
-SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
+SEMPRE_INLINE bool leggi_nome(Testo& t, std::string& nome)
 {
     const char* a = fine_parola(t.p, t.fine);
-    // Of the same length as the last, it is only copied, not assigned. On
-    // the benchmark's list, where most names are of one length, that saved
-    // 65 instructions a person with g++ 12 (163 instead of 228) and 33 with
-    // clang++ 14 and libc++; on the realistic list 10 with g++, and with
-    // libc++ it cost 1.5 (248.5 instead of 247): callgrind, December 2026.
-    const std::size_t n = da_tenere(0, t.p, a);
-    if (n == nome.size()) {
-        copia(nome.data(), t.p, n);
-    } else {
-        nome.assign(t.p, n);
-    }
+    metti_nome(nome, t.p, da_tenere(0, t.p, a));
     t.p = a;
     if (a != t.fine) {
         return true;
@@ -752,17 +716,13 @@ SEMPRE_INLINE bool leggi_parola(Testo& t, std::string& nome)
 }
 
 // The blanks run to the end of the data: reads on until a word starts, or
-// the input ends.
-DI_RADO Testo altri_spazi()
+// the input ends. (What the blanks were, a refill notes.)
+DI_RADO Testo altri_spazi(Testo t)
 {
-    for (;;) {
-        Testo t = riempi(in);
-        in.spazi = t.p; // they go on here
-        t.p = dopo_spazi(t.p);
-        if (t.p != t.fine || in.finita) {
-            return t;
-        }
-    }
+    const Resto r = attraversa(
+        t, t.fine, [](const char* a, const char*) { return dopo_spazi(a); },
+        [](const char*, const char*) {});
+    return {r.fine, r.t.fine};
 }
 
 // Moves the cursor to the start of the next word. False when there is
@@ -774,7 +734,7 @@ SEMPRE_INLINE bool a_parola(Testo& t)
         return true;
     }
     if (!in.finita) {
-        t = altri_spazi();
+        t = altri_spazi(t);
     }
     return t.p != t.fine;
 }
@@ -837,9 +797,9 @@ constexpr Domanda domanda_fine = {
 // Puts the decimal digits of `valore` in the buffer of `u`.
 void scrivi_numero(Uscita& u, std::int64_t valore)
 {
-    std::array<char, 24> cifre{};
-    const char* fine = std::to_chars(cifre.data(), cifre.data() + cifre.size(), valore).ptr;
-    (void)scrivi(u, std::string_view(cifre.data(), static_cast<std::size_t>(fine - cifre.data())));
+    std::array<char, 24> testo{};
+    const char* fine = std::to_chars(testo.data(), testo.data() + testo.size(), valore).ptr;
+    (void)scrivi(u, std::string_view(testo.data(), static_cast<std::size_t>(fine - testo.data())));
 }
 
 // Starts a message with `testo`, on a line of its own.
@@ -856,29 +816,28 @@ void avvisa(std::string_view testo)
     (void)svuota(err);
 }
 
-void mostra(const Scarto& parola);
+void mostra(const Scarto& visto);
 
-// Drops the word whose part at hand starts at `t.p` (`scarto` holds the
-// parts before it, if any), which is not a whole number and whose number
-// part ends at `a`, with its message. False when a read error cuts it, or
-// standard output has failed, when no message is written.
-// `primo`: the first word read for the question, of which the question's
-// hint may hold. `eta`: the age, which a typo after it left as its digits.
-DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, bool primo, int eta)
+// Drops the word that the number `n` read at `t.p` began, whose number part
+// ends at `a` (`visto` holds the parts of the word that the data let go),
+// with its message. False when a read error cuts it, or standard output
+// has failed, when no message is written. `prima_parola`: the first word
+// read for the question, of which the question's hint may hold. `eta`: the
+// age, which a typo after it left as its digits.
+bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool prima_parola, int eta,
+            Scarto& visto)
 {
     nota_spazi(in, t.p);
-    t = parola(t, a, annota);
-    const bool indizio = primo && (d.indizio == Indizio::stessa_riga
-                                       ? !in.a_capo && esito == Numero::non_intero && !scarto.cifre
-                                       : !in.spaziato);
-    const Scarto visto = scarto;
-    scarto = {};
+    t = annota_parola(t, a, visto);
+    const bool indizio = prima_parola && (d.indizio == Indizio::stessa_riga
+                                              ? !in.riga_nuova && !n.con_cifre && !visto.con_cifre
+                                              : !in.spaziato);
     // A message follows the questions before it, which must be out first.
     if ((t.p == t.fine && in.fallita) || !svuota(out)) {
         return false;
     }
-    const Avviso& avviso = esito == Numero::fuori ? (indizio ? d.fuori_indizio : d.fuori)
-                                                  : (indizio ? d.non_intero_indizio : d.non_intero);
+    const Avviso& avviso = n.con_cifre ? (indizio ? d.fuori_indizio : d.fuori)
+                                       : (indizio ? d.non_intero_indizio : d.non_intero);
     messaggio(avviso.prima);
     mostra(visto);
     (void)scrivi(err, avviso.dopo);
@@ -891,46 +850,70 @@ DI_RADO bool scarta(const Domanda& d, Numero esito, Testo& t, const char* a, boo
     return !out.fallita;
 }
 
+// What became of a number that was not a whole one at hand.
+enum class Esito { letto, scartato, finito };
+
+struct Lento {
+    Testo t;
+    Esito esito;
+    int valore;
+};
+
+// The number `n` at `t.p`, read up to `a`, is not a whole number at hand:
+// reads on where it runs to the end of the data; takes it where it then
+// is one, else drops its word with a message. Handed the cursor by value
+// and returning it, so that the dialogue's own stays in registers.
+DI_RADO Lento numero_lento(const Domanda& d, Numero n, Testo t, const char* a, bool prima_parola,
+                           int eta)
+{
+    Scarto visto;
+    if (a == t.fine && !in.finita) {
+        const Resto r = attraversa(
+            t, a, [&n](const char* q, const char*) { return leggi_cifre(n, q); },
+            [&visto](const char* da, const char* q) { annota(visto, da, q); });
+        t = r.t;
+        a = r.fine;
+    }
+    if (a == t.fine && in.fallita) {
+        return {t, Esito::finito, 0}; // cut by a read error
+    }
+    if (int valore = 0; intero(n, valore)) {
+        return {{a, t.fine}, Esito::letto, valore};
+    }
+    if (!scarta(d, n, t, a, prima_parola, eta, visto)) {
+        return {t, Esito::finito, 0};
+    }
+    return {t, Esito::scartato, 0};
+}
+
 // Asks `d` until a whole number is typed, and tells whether one was. A word
 // that is not one is dropped with a message, noted in `scartata`, and the
 // question asked again. `eta`: the age, when `d` asks for the answer.
 SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, Testo& t,
                                 int eta = 0)
 {
-    for (bool primo = true;; primo = false) {
+    for (bool prima_parola = true;; prima_parola = false) {
         in.spazi = t.p;
-        in.a_capo = false;
+        in.riga_nuova = false;
         in.spaziato = false;
         if (!chiedi(d.testo, t)) {
             return false;
         }
-        Numero esito = Numero::intero;
-        const char* a = numero(t.p, esito, valore);
-        // One test of the end for a number at hand, not two: 6 instructions
-        // a person with g++ 12, 2 with clang++ 14 (December 2026).
-        if (a == t.fine) {
-            if (!in.finita) {
-                const Letto letto = numero_lungo(t);
-                t = letto.t;
-                a = letto.a;
-                esito = letto.esito;
-                valore = letto.valore;
-            }
-            if (a == t.fine && in.fallita) {
-                return false;
-            }
-        }
-        if (esito == Numero::intero) {
+        Numero n;
+        const char* a = numero(t.p, n);
+        // One test of the end for a number at hand. FIGURES_FINE
+        if (a != t.fine && intero(n, valore)) {
             t.p = a;
             return true;
         }
-        // Dropped on a copy: the cursor's own address, handed to a call
-        // that is not inlined, would keep it in memory for the whole loop.
-        Testo dopo_scarto = t;
-        if (!scarta(d, esito, dopo_scarto, a, primo, eta)) {
-            return false;
+        const Lento lento = numero_lento(d, n, t, a, prima_parola, eta);
+        t = lento.t;
+        if (lento.esito != Esito::scartato) {
+            if (lento.esito == Esito::letto) {
+                valore = lento.valore;
+            }
+            return lento.esito == Esito::letto;
         }
-        t = dopo_scarto;
         scartata = true;
     }
 }
@@ -947,12 +930,13 @@ DI_RADO void oltre_la_fine(Testo t)
     if (!a_parola(t)) {
         return;
     }
-    (void)parola(t, t.p, annota);
+    Scarto visto;
+    (void)annota_parola(t, t.p, visto);
     if (!svuota(out)) {
         return;
     }
     messaggio("maggiorenni: elenco finito prima di \"");
-    mostra(scarto);
+    mostra(visto);
     avvisa("\": il resto dell'input non e' stato letto (per continuare l'elenco, rispondere 0)\n");
 }
 
@@ -963,24 +947,24 @@ std::size_t utf8(std::string_view s, char32_t& carattere)
     const auto byte = [&s](std::size_t i) {
         return i < s.size() ? static_cast<unsigned char>(s[i]) : 0U;
     };
-    const unsigned primo = byte(0);
+    const unsigned iniziale = byte(0);
     // The second byte's range, from the first (Unicode's table of
     // well-formed sequences); a C1 control, U+0080 to U+009F, is left out.
     unsigned minimo = 0x80;
     unsigned massimo = 0xbf;
     std::size_t lunghezza = 0;
-    if (primo == 0xc2) {
+    if (iniziale == 0xc2) {
         minimo = 0xa0;
         lunghezza = 2;
-    } else if (primo >= 0xc3 && primo <= 0xdf) {
+    } else if (iniziale >= 0xc3 && iniziale <= 0xdf) {
         lunghezza = 2;
-    } else if (primo >= 0xe0 && primo <= 0xef) {
-        minimo = primo == 0xe0 ? 0xa0 : 0x80;
-        massimo = primo == 0xed ? 0x9f : 0xbf;
+    } else if (iniziale >= 0xe0 && iniziale <= 0xef) {
+        minimo = iniziale == 0xe0 ? 0xa0 : 0x80;
+        massimo = iniziale == 0xed ? 0x9f : 0xbf;
         lunghezza = 3;
-    } else if (primo >= 0xf0 && primo <= 0xf4) {
-        minimo = primo == 0xf0 ? 0x90 : 0x80;
-        massimo = primo == 0xf4 ? 0x8f : 0xbf;
+    } else if (iniziale >= 0xf0 && iniziale <= 0xf4) {
+        minimo = iniziale == 0xf0 ? 0x90 : 0x80;
+        massimo = iniziale == 0xf4 ? 0x8f : 0xbf;
         lunghezza = 4;
     } else {
         return 0;
@@ -988,7 +972,7 @@ std::size_t utf8(std::string_view s, char32_t& carattere)
     if (byte(1) < minimo || byte(1) > massimo) {
         return 0;
     }
-    carattere = primo & (0x7fU >> lunghezza);
+    carattere = iniziale & (0x7fU >> lunghezza);
     for (std::size_t i = 1; i < lunghezza; ++i) {
         if (byte(i) < 0x80 || byte(i) > 0xbf) {
             return 0;
@@ -999,8 +983,8 @@ std::size_t utf8(std::string_view s, char32_t& carattere)
 }
 
 struct Intervallo {
-    char32_t primo;
-    char32_t ultimo; // cppcheck-suppress unusedStructMember ; read by tra()
+    char32_t dal;
+    char32_t al; // cppcheck-suppress unusedStructMember ; read by tra()
 };
 
 // BEGIN invisibili
@@ -1099,26 +1083,26 @@ constexpr std::array<Intervallo, 299> segni = {{
 template <std::size_t N> bool tra(const std::array<Intervallo, N>& tabella, char32_t c)
 {
     const auto dopo = std::upper_bound(tabella.begin(), tabella.end(), c,
-                                       [](char32_t x, const Intervallo& i) { return x < i.primo; });
-    return dopo != tabella.begin() && c <= std::prev(dopo)->ultimo;
+                                       [](char32_t x, const Intervallo& i) { return x < i.dal; });
+    return dopo != tabella.begin() && c <= std::prev(dopo)->al;
 }
 
-// Puts `valore` in `cifre` hexadecimal digits, after `prima`.
-void esadecimale(std::string_view prima, unsigned long valore, int cifre)
+// Puts `valore` in `quante` hexadecimal digits, after `prima`.
+void esadecimale(std::string_view prima, unsigned long valore, int quante)
 {
     constexpr std::string_view esadecimali = "0123456789abcdef";
     (void)scrivi(err, prima);
-    for (int i = cifre - 1; i >= 0; --i) {
+    for (int i = quante - 1; i >= 0; --i) {
         scrivi_carattere(err, esadecimali[(valore >> (4U * static_cast<unsigned>(i))) & 0xfU]);
     }
 }
 
 // Writes `carattere`, whose UTF-8 is `byte`, as it is, or as its escape
-// where it shows nothing or changes how others show. `primo`: it starts
-// the word.
-void mostra_carattere(char32_t carattere, std::string_view byte, bool primo)
+// where it shows nothing or changes how others show. `all_inizio`: it
+// starts the word.
+void mostra_carattere(char32_t carattere, std::string_view byte, bool all_inizio)
 {
-    if (tra(invisibili, carattere) || (primo && tra(segni, carattere))) {
+    if (tra(invisibili, carattere) || (all_inizio && tra(segni, carattere))) {
         const bool corto = carattere <= 0xffff;
         esadecimale(corto ? "\\u" : "\\U", carattere, corto ? 4 : 8);
     } else {
@@ -1132,13 +1116,13 @@ void mostra_carattere(char32_t carattere, std::string_view byte, bool primo)
 // character that shows nothing or changes how others show as \uXXXX or
 // \UXXXXXXXX, every other byte as \xHH. A word longer than `mostrati` bytes
 // is cut there, never inside a character, and ends in "...".
-void mostra(const Scarto& parola)
+void mostra(const Scarto& visto)
 {
     const std::string_view testa(
-        parola.testa.data(),
-        static_cast<std::size_t>(std::min<std::uint64_t>(parola.lunghezza, parola.testa.size())));
+        visto.testa.data(),
+        static_cast<std::size_t>(std::min<std::uint64_t>(visto.lunghezza, visto.testa.size())));
     const auto limite =
-        static_cast<std::size_t>(std::min<std::uint64_t>(parola.lunghezza, mostrati));
+        static_cast<std::size_t>(std::min<std::uint64_t>(visto.lunghezza, mostrati));
     std::size_t i = 0;
     while (i < limite) {
         const std::string_view resto(testa.data() + i, testa.size() - i); // i < limite
@@ -1160,7 +1144,7 @@ void mostra(const Scarto& parola)
             ++i;
         }
     }
-    if (parola.lunghezza > mostrati) {
+    if (visto.lunghezza > mostrati) {
         (void)scrivi(err, "...");
     }
 }
@@ -1228,6 +1212,7 @@ void avvisa_guasto(std::string_view testo, int errore)
 int main()
 {
     std::string nome;
+    nome.reserve(coda);
     int eta = 0;
     int risp = 0;
     std::int64_t conta = 0; // a pipe can bring more than 2^31 persons
@@ -1237,7 +1222,7 @@ int main()
     prepara();
     Testo t{in.buffer, in.fine};
     do {
-        if (!chiedi("Nome: ", t) || !leggi_parola(t, nome)) {
+        if (!chiedi("Nome: ", t) || !leggi_nome(t, nome)) {
             break;
         }
 
