@@ -121,8 +121,11 @@ def main():
     with open(path, encoding="utf-8") as f:
         text = f.read()
     start, end = between(text)
+    # Made whole before the file is opened for writing, which empties it:
+    # a failure (a wrong path to the properties) leaves it as it was.
+    written = text[:start] + region(properties) + text[end:]
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text[:start] + region(properties) + text[end:])
+        f.write(written)
 
 
 if __name__ == "__main__":
