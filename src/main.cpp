@@ -380,11 +380,9 @@ void leggi_blocco(Ingresso& in)
     if (in.finita) {
         return;
     }
-    if (in.senza_attesa && in.attende) {
-        if (in.ancora == 0 || !pronto(in.fd)) {
-            in.finita = true;
-            return;
-        }
+    if (in.senza_attesa && in.attende && (in.ancora == 0 || !pronto(in.fd))) {
+        in.finita = true;
+        return;
     }
     // Whether the echo of what the read brings comes before the prompts
     // that are about to be written, or after them.
@@ -606,8 +604,7 @@ SEMPRE_INLINE const char* numero(const char* p, Numero& n)
 // Whether `n` is a whole number in 32 bits; if so, it is put in `valore`.
 SEMPRE_INLINE bool intero(const Numero& n, int& valore)
 {
-    // One branch, not two.
-    if (!n.con_cifre | (n.valore > 2147483647U + std::uint64_t{n.negativo})) {
+    if (!n.con_cifre || n.valore > (n.negativo ? 2147483648U : 2147483647U)) {
         return false;
     }
     const auto v = static_cast<std::int64_t>(n.valore);
@@ -661,16 +658,7 @@ SEMPRE_INLINE void metti_nome(std::string& nome, const char* da, std::size_t n)
 #if defined(__cpp_lib_string_resize_and_overwrite)
     nome.resize_and_overwrite(std::max(n, coda), [da, n](char* a, std::size_t) {
         if (n <= coda) {
-#if defined(__SSE2__)
-            // A load and a store spelt out: clang++ 14 merges a memcpy of
-            // a constant size with the one below into a call of a
-            // variable one.
-            __m128i sedici;
-            std::memcpy(&sedici, da, sizeof sedici);
-            _mm_storeu_si128(static_cast<__m128i*>(static_cast<void*>(a)), sedici);
-#else
             std::memcpy(a, da, coda);
-#endif
         } else {
             std::memcpy(a, da, n);
         }

@@ -90,15 +90,21 @@ struct State {
     State& operator=(const State&) = delete;
     State& operator=(State&&) = delete;
     State() = default;
+    // Runs at exit, where nothing may throw: a count that cannot be
+    // written, for want of memory or otherwise, ends the program.
     ~State()
     {
         if (plan.count == nullptr) {
             return;
         }
-        const std::string text = "reads " + std::to_string(read.calls) + "\nwrites " +
-                                 std::to_string(write.calls) + "\n";
-        const int fd = open(plan.count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || !tell(fd, text) || close(fd) != 0) {
+        try {
+            const std::string text = "reads " + std::to_string(read.calls) + "\nwrites " +
+                                     std::to_string(write.calls) + "\n";
+            const int fd = open(plan.count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || !tell(fd, text) || close(fd) != 0) {
+                std::abort();
+            }
+        } catch (...) {
             std::abort();
         }
     }
