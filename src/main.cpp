@@ -39,11 +39,15 @@
 // The few helpers that run for every word of a long list are taken into the
 // dialogue's loop even where the compiler's own measure would not, and the
 // paths for a word that runs past the data at hand are kept out of it. Both
-// are hints the standard has no words for. Without them, a person cost 24
-// more instructions with g++ 12 (187 instead of 163 on the benchmark's list,
-// 249 instead of 225 on the realistic one) and twice as many with clang++ 14
-// and libc++ (456 and 496 instead of 208 and 249): callgrind, x86-64,
-// December 2026.
+// are hints the standard has no words for. Without them, a person cost g++
+// 12 twice the instructions (310 instead of 158 on the benchmark's list,
+// 316 instead of 166 on the realistic one) and clang++ 14 with libc++ too
+// (487 and 493 instead of 252 and 257, and 3.7 mispredicted branches a
+// person on the realistic list instead of 0.07); the CPU was 1.42, 1.41 and
+// 1.28 times as much with g++ on the benchmark's, the realistic and the bad
+// list, 1.32, 1.32 and 1.31 with libc++. (Callgrind, and the median of 15
+// interleaved rounds of 10^6 persons, x86-64, January 2027, as for every
+// figure below.)
 #if defined(__GNUC__) || defined(__clang__)
 #define SEMPRE __attribute__((always_inline))   // NOLINT(cppcoreguidelines-macro-usage)
 #define DI_RADO __attribute__((noinline, cold)) // NOLINT(cppcoreguidelines-macro-usage)
@@ -472,9 +476,12 @@ void prepara()
 // With SSE2, which every x86-64 processor has: sixteen bytes a step, so
 // that a word of up to fifteen bytes, as nearly every name and number is,
 // takes one step whatever its length, and no branch depends on it. Against
-// the portable scan below, it saved 13 and 8 instructions a person with
-// g++ 12 on the benchmark's list and the realistic one, 9 and 3 with
-// clang++ 14 and libc++ (callgrind, December 2026).
+// the portable scan below, on the realistic list, where names vary in
+// length, it saved 0.45 mispredicted branches a person with g++ (0.17
+// instead of 0.62, though 6 instructions more) and 0.44 with libc++, and
+// the portable scan took 1.19 and 1.14 times the CPU (1.06 and 1.05 on the
+// bad list); on the benchmark's list, of names of one length, the two are
+// alike.
 // The first byte at or after `p` that is below 0x21 (a blank, a control or
 // a NUL); sixteen bytes from each step's start must be loadable.
 SEMPRE_INLINE const char* primo_basso(const char* p)
@@ -571,9 +578,19 @@ struct Numero {
 
 constexpr std::uint64_t tetto_numero = std::uint64_t{1} << 31U | 1U;
 
-// Adds to `n` the digits at `q`, and returns where they end. FIGURES_DUE
+// Adds to `n` the digits at `q`, and returns where they end. One or two
+// digits, as nearly every age and answer has, are taken without the loop:
+// 43 and 42 instructions a person fewer with g++ on the benchmark's and the
+// realistic list, where the loop took 1.05 and 1.08 times the CPU (1.03 on
+// the bad list). Kept for g++, Debian's compiler, though with clang++ and
+// libc++ it runs 1.5 instructions more, and the loop took 0.98, 0.96 and
+// 0.94 times the CPU. g++ makes the choice of one digit or two a branch,
+// which callgrind's predictor misses 0.14 times a person on the benchmark's
+// list; written as a product by 0 or 1, with no branch left, it took 1.09
+// and 1.04 times the CPU.
 SEMPRE_INLINE const char* leggi_cifre(Numero& n, const char* q)
 {
+    // Two bytes past `q` can be loaded: the data's tail.
     const unsigned prima = static_cast<unsigned char>(q[0]) - unsigned{'0'};
     const unsigned seconda = static_cast<unsigned char>(q[1]) - unsigned{'0'};
     const bool due = seconda < 10;
@@ -591,7 +608,13 @@ SEMPRE_INLINE const char* leggi_cifre(Numero& n, const char* q)
     return q;
 }
 
-// Reads the number at `p` into `n`, and returns where it ends. FIGURES_SEGNO
+// Reads the number at `p` into `n`, and returns where it ends. Where a
+// digit comes first, the digits are read by a copy of their own, which the
+// compiler shapes for a first byte known to be one; one copy for both, the
+// sign looked for each time, took 1.41 and 1.42 times the CPU with g++ on
+// the benchmark's and the realistic list (29 and 29 instructions a person
+// more, and 1.30 mispredicted branches on the realistic one), 1.16 and
+// 1.15 with libc++.
 SEMPRE_INLINE const char* numero(const char* p, Numero& n)
 {
     if (cifra(*p)) {
@@ -652,7 +675,13 @@ Testo annota_parola(Testo t, const char* a, Scarto& s)
 // follows a length that no processor can guess on a list of names of many
 // lengths, where std::string::assign took paths of its own for each. (The
 // string holds `coda` bytes from the start, so nothing is allocated here.)
-// FIGURES
+// Against assign, as a C++17 build does, on the realistic list it saved
+// 0.66 of g++'s 0.83 mispredicted branches a person and 0.44 of libc++'s
+// 0.51; g++'s assign took 1.44 times the CPU (1.08 on the benchmark's list,
+// 1.30 on the bad one), libc++'s 1.16 (0.99, 1.14). A name of the length
+// of the one before only copied by memcpy, with no resize, cost g++ 1.22
+// times the CPU on the realistic list and 1.66 on the benchmark's, where
+// it was meant to save.
 SEMPRE_INLINE void metti_nome(std::string& nome, const char* da, std::size_t n)
 {
 #if defined(__cpp_lib_string_resize_and_overwrite)
@@ -889,7 +918,8 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         }
         Numero n;
         const char* a = numero(t.p, n);
-        // One test of the end for a number at hand. FIGURES_FINE
+        // A whole number at hand is the one case the dialogue's loop
+        // keeps; any other goes out of it.
         if (a != t.fine && intero(n, valore)) {
             t.p = a;
             return true;
