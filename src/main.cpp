@@ -576,6 +576,8 @@ struct Numero {
     bool con_cifre = false;
 };
 
+// Where a value stops growing: just past 2^31, the largest in 32 bits
+// with a minus sign.
 constexpr std::uint64_t tetto_numero = std::uint64_t{1} << 31U | 1U;
 
 // Adds to `n` the digits at `q`, and returns where they end. One or two
@@ -658,14 +660,19 @@ void annota(Scarto& s, const char* da, const char* a)
 }
 
 // Reads on the word whose part at hand starts at `t.p`, from `a`, a place
-// in it, noting all of it in `s`; returns the data with the cursor at the
-// word's end.
-Testo annota_parola(Testo t, const char* a, Scarto& s)
+// in it, handing every part of it to `tieni`; returns the data with the
+// cursor at the word's end.
+template <typename Tieni> Testo tutta_la_parola(Testo t, const char* a, Tieni tieni)
 {
-    const auto tieni = [&s](const char* da, const char* q) { annota(s, da, q); };
     const Resto r = attraversa(t, a, fine_parola, tieni);
     tieni(r.t.p, r.fine);
     return {r.fine, r.t.fine};
+}
+
+// The same, noting the word in `s`.
+Testo annota_parola(Testo t, const char* a, Scarto& s)
+{
+    return tutta_la_parola(t, a, [&s](const char* da, const char* q) { annota(s, da, q); });
 }
 
 // Sets the name to the `n` bytes at `da`, from which `coda` bytes can be
@@ -707,13 +714,10 @@ std::size_t da_tenere(std::size_t tenuti, const char* da, const char* a)
 // The name runs to the end of the data: reads the rest of it.
 DI_RADO Testo resto_del_nome(std::string& nome)
 {
-    const auto tieni = [&nome](const char* da, const char* a) {
-        nome.append(da, da_tenere(nome.size(), da, a));
-    };
     const Testo t = riempi(in);
-    const Resto r = attraversa(t, t.p, fine_parola, tieni);
-    tieni(r.t.p, r.fine);
-    return {r.fine, r.t.fine};
+    return tutta_la_parola(t, t.p, [&nome](const char* da, const char* a) {
+        nome.append(da, da_tenere(nome.size(), da, a));
+    });
 }
 
 // Takes the word at hand as the name, keeping its first `tetto_nome`
