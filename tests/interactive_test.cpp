@@ -133,6 +133,17 @@ TEST(Interactive, ResultWithoutWaitingAfterTheEnd)
     EXPECT_EQ(exit_status(p.pid), 0);
 }
 
+// Whether the pipe written by `fd` can be made to hold 1 MiB (Linux).
+bool holds_a_mebibyte(int fd)
+{
+#ifdef F_SETPIPE_SZ
+    return fcntl(fd, F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
 // Of a stream, at most two blocks past the data at hand are looked at once
 // the list is finished, so that a writer that never stops cannot hold the
 // result back: a word further on is not met, though it is there already.
@@ -141,12 +152,7 @@ TEST(Interactive, StreamLookedAtForTwoBlocksPastTheEnd)
     const std::size_t block = std::size_t{1} << 16U;
     for (const std::size_t at : {3 * block - 10, 3 * block + 10}) {
         Pipe in = make_pipe();
-#ifdef F_SETPIPE_SZ
-        const int size = fcntl(in[1], F_SETPIPE_SZ, 1 << 20);
-#else
-        const int size = 0;
-#endif
-        if (size < (1 << 20)) {
+        if (!holds_a_mebibyte(in[1])) {
             close(in[0]);
             close(in[1]);
             GTEST_SKIP() << "a pipe cannot hold 1 MiB here";
@@ -433,17 +439,17 @@ TEST(Interactive, LinesPastedBeforeTheProgramReads)
          2},
         {"Mario 20 1\nLuigi 30 1\n", turno + on_a_new_line(oltre("Luigi")) + risultato(1), 0},
     };
-    for (const auto& [pasted, shown, status] : pastes) {
+    for (const Paste& paste : pastes) {
         Terminal t(
-            [&pasted = pasted](int master, int /*slave*/) {
+            [&paste](int master, int /*slave*/) {
                 std::string echo;
-                write_all(master, pasted);
-                ASSERT_NO_FATAL_FAILURE(await(master, echo, screen(pasted)));
+                write_all(master, paste.pasted);
+                ASSERT_NO_FATAL_FAILURE(await(master, echo, screen(paste.pasted)));
             },
             false);
         std::string seen;
-        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, screen(shown)));
-        EXPECT_EQ(exit_status(t.pid), status);
+        ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, screen(paste.shown)));
+        EXPECT_EQ(exit_status(t.pid), paste.status);
     }
 }
 
