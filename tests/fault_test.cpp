@@ -366,6 +366,14 @@ std::string wait_fails(int error)
 const std::vector<LateFault> late_faults = {
     // Only the first prompt, written before the first read, gets out.
     {"finished_list_then_the_write_fails", "Mario 20 1\n", {no_space}, nome, scrittura(enospc), 1},
+    // The words after the end are told after the prompts, and not where
+    // those could not be written.
+    {"words_after_the_end_then_the_write_fails",
+     "Mario 20 1 Luigi\n",
+     {no_space},
+     nome,
+     scrittura(enospc),
+     1},
     {"buffer_exactly_full_at_the_last_line_break",
      fills_the_output_buffer,
      {no_space},
