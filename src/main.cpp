@@ -794,17 +794,16 @@ struct Domanda {
     Avviso fuori_indizio;
 };
 
+constexpr Avviso eta_fuori = {"maggiorenni: eta' fuori intervallo \"",
+                              "\": inserire un numero tra -2147483648 e 2147483647"};
 constexpr Domanda domanda_eta = {
     "Eta': ",
     {"maggiorenni: eta' non valida \"", "\": inserire un numero intero"},
-    {"maggiorenni: eta' fuori intervallo \"",
-     "\": inserire un numero tra -2147483648 e 2147483647"},
+    eta_fuori,
     Indizio::stessa_riga,
     {"maggiorenni: eta' non valida \"",
      "\": inserire l'eta' in cifre (il nome deve essere di una sola parola)"},
-    // A number is never taken for a word of the name.
-    {"maggiorenni: eta' fuori intervallo \"",
-     "\": inserire un numero tra -2147483648 e 2147483647"}};
+    eta_fuori}; // a number is never taken for a word of the name
 constexpr Domanda domanda_fine = {
     "Elenco finito: 0=no, 1 = si ? ",
     {"maggiorenni: risposta non valida \"", "\": inserire 0 per continuare o 1 per finire"},
@@ -930,11 +929,12 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         }
         const Lento lento = numero_lento(d, n, t, a, prima_parola, eta);
         t = lento.t;
-        if (lento.esito != Esito::scartato) {
-            if (lento.esito == Esito::letto) {
-                valore = lento.valore;
-            }
-            return lento.esito == Esito::letto;
+        if (lento.esito == Esito::letto) {
+            valore = lento.valore;
+            return true;
+        }
+        if (lento.esito == Esito::finito) {
+            return false;
         }
         scartata = true;
     }
