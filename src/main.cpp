@@ -27,8 +27,10 @@
 #endif
 
 #ifdef _WIN32
+#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <poll.h>
 #include <sys/stat.h>
@@ -183,7 +185,10 @@ bool pronto(int fd)
     return false;
 #else
     pollfd attesa{fd, POLLIN, 0};
-    return poll(&attesa, 1, 0) > 0;
+    int pronti = 0;
+    while ((pronti = poll(&attesa, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return pronti > 0;
 #endif
 }
 
@@ -196,6 +201,32 @@ bool puo_attendere(int fd)
 #else
     struct stat s {};
     return fstat(fd, &s) != 0 || !S_ISREG(s.st_mode);
+#endif
+}
+
+// Where the next read of `fd` starts, in a file that keeps a position
+// (a regular file, a block device); -1 where it keeps none: a pipe, a
+// socket, a terminal, or a device whose reads do not move it.
+std::int64_t posizione(int fd)
+{
+#ifdef _WIN32
+    struct _stat64 s {};
+    if (_fstat64(fd, &s) != 0 || (s.st_mode & _S_IFMT) != _S_IFREG) {
+        return -1;
+    }
+    return _lseeki64(fd, 0, SEEK_CUR);
+#else
+    return lseek(fd, 0, SEEK_CUR);
+#endif
+}
+
+// Moves the next read of `fd` to `dove`.
+bool riposiziona(int fd, std::int64_t dove)
+{
+#ifdef _WIN32
+    return _lseeki64(fd, dove, SEEK_SET) == dove;
+#else
+    return lseek(fd, static_cast<off_t>(dove), SEEK_SET) == static_cast<off_t>(dove);
 #endif
 }
 
@@ -361,6 +392,7 @@ struct Ingresso {
     // that a writer that never stops cannot hold the result back.
     bool senza_attesa = false;
     std::size_t ancora = 2 * blocco;
+    bool interrotta = false; // the input ended there, not at its end
 };
 
 // Notes what the blanks before the word read for a number were, up to
@@ -386,6 +418,7 @@ void leggi_blocco(Ingresso& in)
     }
     if (in.senza_attesa && in.attende && (in.ancora == 0 || !pronto(in.fd))) {
         in.finita = true;
+        in.interrotta = true;
         return;
     }
     // Whether the echo of what the read brings comes before the prompts
@@ -640,11 +673,13 @@ SEMPRE_INLINE bool intero(const Numero& n, int& valore)
 // A word being dropped: its first bytes for its message, and the rest of a
 // character that begins before the limit, to see whether it is cut there;
 // its length, which a pipe can make larger than any size_t of a 32-bit
-// system; and whether it holds a digit.
+// system; whether it holds a digit; and whether it goes on past what was
+// read of it.
 struct Scarto {
     std::array<char, mostrati + 3> testa{};
     std::uint64_t lunghezza = 0;
     bool con_cifre = false;
+    bool troncato = false;
 };
 
 // Adds [da, a), the next part of the word, to `s`.
@@ -941,29 +976,45 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
 }
 
 // Once the list is finished at `t`: where the input goes on with another
-// word, says so, quoting it, since nothing after the end is read. Only
+// word, says so, quoting it, since nothing after the end is taken. Only
 // what can be read without waiting is looked at: of a regular file the
-// rest of it, of a pipe, a socket or a terminal what is ready now, so that
-// a client that keeps its end open, waiting for the result, gets it at
-// once.
-DI_RADO void oltre_la_fine(Testo t)
+// blanks up to the next word, of a pipe, a socket or a terminal what is
+// ready now, so that a client that keeps its end open, waiting for the
+// result, gets it at once; and of the word no more than its message shows,
+// so that a word of gigabytes costs one block. `lasciato`: the rest of a
+// file is left to the next reader.
+DI_RADO void oltre_la_fine(Testo t, bool lasciato)
 {
     in.senza_attesa = true;
     if (!a_parola(t)) {
         return;
     }
     Scarto visto;
-    (void)annota_parola(t, t.p, visto);
+    const Resto r = attraversa(
+        t, t.p,
+        [&visto](const char* a, const char* fine) {
+            const char* q = fine_parola(a, fine);
+            const auto posto = visto.testa.size() - static_cast<std::size_t>(visto.lunghezza);
+            return static_cast<std::size_t>(q - a) > posto ? a + posto : q;
+        },
+        [&visto](const char* da, const char* a) { annota(visto, da, a); });
+    annota(visto, r.t.p, r.fine);
+    // Cut by the bound, by what had arrived, or by a failed read.
+    visto.troncato = r.fine == r.t.fine && (in.interrotta || in.fallita);
     if (!svuota(out)) {
         return;
     }
     messaggio("maggiorenni: elenco finito prima di \"");
     mostra(visto);
-    avvisa("\": il resto dell'input non e' stato letto (per continuare l'elenco, rispondere 0)\n");
+    (void)scrivi(err, lasciato ? "\": il resto del file e' rimasto da leggere"
+                               : "\": il resto dell'input e' stato ignorato");
+    avvisa(" (per continuare l'elenco bisognava rispondere 0)\n");
 }
 
 // The length of the UTF-8 sequence at the start of `s` if it is well formed
 // and stands for a character from U+00A0 on, with the character; else 0.
+// Where `s` ends inside a sequence well formed so far, its length all the
+// same, larger than `s`, and no character.
 std::size_t utf8(std::string_view s, char32_t& carattere)
 {
     const auto byte = [&s](std::size_t i) {
@@ -991,14 +1042,16 @@ std::size_t utf8(std::string_view s, char32_t& carattere)
     } else {
         return 0;
     }
-    if (byte(1) < minimo || byte(1) > massimo) {
-        return 0;
-    }
     carattere = iniziale & (0x7fU >> lunghezza);
     for (std::size_t i = 1; i < lunghezza; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xbf) {
+        if (i == s.size()) {
+            return lunghezza;
+        }
+        if (byte(i) < minimo || byte(i) > massimo) {
             return 0;
         }
+        minimo = 0x80;
+        massimo = 0xbf;
         carattere = carattere << 6U | (byte(i) & 0x3fU);
     }
     return lunghezza;
@@ -1137,7 +1190,8 @@ void mostra_carattere(char32_t carattere, std::string_view byte, bool all_inizio
 // on as they are, a double quote and a backslash after a backslash, a
 // character that shows nothing or changes how others show as \uXXXX or
 // \UXXXXXXXX, every other byte as \xHH. A word longer than `mostrati` bytes
-// is cut there, never inside a character, and ends in "...".
+// is cut there, never inside a character, and ends in "..."; so does one
+// that goes on past what was read of it, before a character it cuts.
 void mostra(const Scarto& visto)
 {
     const std::string_view testa(
@@ -1149,24 +1203,28 @@ void mostra(const Scarto& visto)
     while (i < limite) {
         const std::string_view resto(testa.data() + i, testa.size() - i); // i < limite
         const char c = resto.front();
+        char32_t carattere = 0;
+        const std::size_t n = utf8(resto, carattere);
         if (c >= ' ' && c <= '~') {
             if (c == '"' || c == '\\') {
                 scrivi_carattere(err, '\\');
             }
             scrivi_carattere(err, c);
             ++i;
-        } else if (char32_t carattere = 0; const std::size_t n = utf8(resto, carattere)) {
+        } else if (n != 0 && n <= resto.size()) {
             if (i + n > limite) {
                 break; // a character cut at the limit
             }
             mostra_carattere(carattere, resto.substr(0, n), i == 0);
             i += n;
+        } else if (n != 0 && visto.troncato) {
+            break; // a character cut where the reading stopped
         } else {
             esadecimale("\\x", static_cast<unsigned char>(c), 2);
             ++i;
         }
     }
-    if (visto.lunghezza > mostrati) {
+    if (visto.lunghezza > mostrati || visto.troncato) {
         (void)scrivi(err, "...");
     }
 }
@@ -1260,8 +1318,20 @@ int main()
         }
         finito = risp != 0;
     } while (!finito);
+    bool riposizionato = true;
     if (finito) {
-        oltre_la_fine(t);
+        // Of a file, the next reader gets what follows the answer's last
+        // digit, as if nothing after it had been read.
+        const std::int64_t letto = posizione(in.fd);
+        const auto dopo = static_cast<std::int64_t>(t.fine - t.p);
+        const bool lasciato = letto >= dopo;
+        oltre_la_fine(t, lasciato);
+        riposizionato = !lasciato || riposiziona(in.fd, letto - dopo);
+        if (!riposizionato && svuota(out)) {
+            avvisa_guasto("maggiorenni: errore nel riportare lo standard input alla fine "
+                          "dell'elenco",
+                          errno);
+        }
     }
 
     // The questions asked are out before the message, which is not written
@@ -1285,7 +1355,7 @@ int main()
                       scritto ? errno : out.errore);
         return 1;
     }
-    if (!finito) {
+    if (!finito || !riposizionato) {
         return 1;
     }
     return scartata ? 2 : 0;

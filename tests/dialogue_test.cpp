@@ -118,7 +118,7 @@ TEST_P(Dialogue, WritesExactly)
     options.input = std::get<1>(GetParam());
     const Result r = run(c.input, options);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, options.input == Input::File ? per_file(c.err) : c.err);
     EXPECT_EQ(r.status, c.status);
 }
 
@@ -496,9 +496,9 @@ TEST(Dialogue, WordAfterTheEndOfAFile)
     const std::string blanks = times(50000, " \n\t\r");
     const std::string to_the_edge(65536 - 10 - 3, ' ');
     const std::vector<std::pair<std::string, std::string>> rests = {
-        {blanks + "Luigi 30 1\n", oltre("Luigi")},
-        {to_the_edge + "abcdef", oltre("abcdef")},
-        {to_the_edge + std::string(100, 'x'), oltre(std::string(64, 'x') + "...")},
+        {blanks + "Luigi 30 1\n", oltre_file("Luigi")},
+        {to_the_edge + "abcdef", oltre_file("abcdef")},
+        {to_the_edge + std::string(100, 'x'), oltre_file(std::string(64, 'x') + "...")},
         {blanks, ""},
     };
     for (const auto& [rest, err] : rests) {
@@ -509,6 +509,89 @@ TEST(Dialogue, WordAfterTheEndOfAFile)
         EXPECT_EQ(r.err, err);
         EXPECT_EQ(r.status, 0);
     }
+}
+
+// Of a file, the next reader gets exactly what follows the last digit of
+// the answer that ended the list, wherever that falls, whatever the
+// program looked at after it; a list that does not finish leaves the file
+// at its end.
+TEST(Dialogue, NextReaderOfAFileGoesOnAfterTheList)
+{
+    struct Rest {
+        const char* what;
+        std::string list; // ends with the answer that ends it
+        std::string rest;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const std::string block(65536, ' ');
+    const std::string blanks(200000, ' ');
+    const std::string long_word = std::string(1, ' ') + std::string(300000, 'L');
+    const std::vector<Rest> rests = {
+        {"inside a block", "Mario 20 1", "\nLuigi 30 1\n", turno + risultato(1),
+         oltre_file("Luigi"), 0},
+        {"at its end", "Mario 20 1", "", turno + risultato(1), "", 0},
+        {"blanks alone after it", "Mario 20 1", " \n\t\r\n", turno + risultato(1), "", 0},
+        {"its digit the block's last byte", block.substr(10) + "Mario 20 1", "\nLuigi",
+         turno + risultato(1), oltre_file("Luigi"), 0},
+        {"its digits across the block's edge", block.substr(11) + "Mario 20 10", "x",
+         turno + risultato(1), oltre_file("x"), 0},
+        {"the rest from the next block on", block.substr(11) + "Mario 20 1", " Luigi 30 1",
+         turno + risultato(1), oltre_file("Luigi"), 0},
+        {"after 100,000 persons", times(99999, "Ada 20 0\n") + "Ada 20 1", "\nBea 30 1\n",
+         times(100000, turno) + risultato(100000), oltre_file("Bea"), 0},
+        {"200,000 blanks before the next word", "Mario 20 1", blanks + "Luigi 30 1\n",
+         turno + risultato(1), oltre_file("Luigi"), 0},
+        {"words dropped on the way", "Mario venti 20 si 1", "\nLuigi",
+         nome + eta + eta + finito + finito + risultato(1),
+         eta_dopo_nome("venti") + risposta_non_valida("si") + oltre_file("Luigi"), 2},
+        {"a long word after it, read no further", "Mario 20 1", long_word, turno + risultato(1),
+         oltre_file(std::string(64, 'L') + "..."), 0},
+    };
+    for (const Rest& each : rests) {
+        Options options;
+        options.input = Input::File;
+        options.rest = true;
+        const Result r = run(each.list + each.rest, options);
+        EXPECT_TRUE(r.rest == each.rest) << each.what << ": " << r.rest.size() << " bytes left";
+        EXPECT_TRUE(r.out == each.out) << each.what;
+        EXPECT_EQ(r.err, each.err) << each.what;
+        EXPECT_EQ(r.status, each.status) << each.what;
+    }
+
+    Options options;
+    options.input = Input::File;
+    options.rest = true;
+    const Result r = run("Mario 20 0\n", options);
+    EXPECT_EQ(r.rest, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+// Two lists in one file, read by two runs in turn, each counting its own.
+TEST(Dialogue, TwoListsInOneFileReadInTurn)
+{
+    const int file = file_with("Ada 30 0 Bea 10 1\nCid 40 0\nDea 50 1\n");
+    const std::vector<std::string> results = {turno + turno + risultato(1),
+                                              turno + turno + risultato(2), nome + risultato(0)};
+    const std::vector<std::string> messages = {oltre_file("Cid"), "", terminato};
+    for (std::size_t run = 0; run < results.size(); ++run) {
+        Pipe out = make_pipe();
+        Pipe err = make_pipe();
+        const pid_t pid = spawn(Stdio{file, out[1], err[1]});
+        close(out[1]);
+        close(err[1]);
+        Result r;
+        wait_for(pid, r, 60000);
+        r.out = read_all(out[0]);
+        r.err = read_all(err[0]);
+        close(out[0]);
+        close(err[0]);
+        EXPECT_EQ(r.out, results[run]) << "run " << run;
+        EXPECT_EQ(r.err, messages[run]) << "run " << run;
+        EXPECT_EQ(r.status, run < 2 ? 0 : 1) << "run " << run;
+    }
+    close(file);
 }
 
 // Leading zeros make a number as long as one likes.

@@ -68,14 +68,17 @@ struct Calls {
     long writes = -1;
 };
 
-Calls counting(const std::string& input, Result& r)
+// (A file of `input`, then a hole of `hole` NULs.)
+Calls counting(const std::string& input, Result& r, std::uint64_t hole = 0)
 {
     std::string path = "/tmp/maggiorenni-conta-XXXXXX";
     const int fd = mkstemp(path.data());
     if (fd >= 0) {
         close(fd);
     }
-    r = run(input, injected(Input::File, {"GUASTO_CONTA=" + path}));
+    Options options = injected(Input::File, {"GUASTO_CONTA=" + path});
+    options.hole = hole;
+    r = run(input, options);
     Calls calls;
     std::ifstream file(path);
     std::string word;
@@ -585,7 +588,8 @@ TEST_F(AfterTheEnd, WordsAreToldInPiecesOfAnySize)
 
 // After the end, the data at hand holds "Mario 20 1 " alone: a read that
 // fails there, or a look at whether one would wait, is no fault of the
-// list's, and nothing is said of it; without the fault, the word is told.
+// list's, and nothing is said of it; without the fault, the word is told,
+// and so it is where the look was interrupted by a signal and made again.
 TEST_F(AfterTheEnd, FailedReadsAreNotTold)
 {
     const std::string pieces = "GUASTO_PEZZI=11";
@@ -593,12 +597,52 @@ TEST_F(AfterTheEnd, FailedReadsAreNotTold)
         {{pieces}, oltre("Luigi")},
         {{pieces, "GUASTO_LETTURA=" + std::to_string(EIO) + ":11"}, ""},
         {{pieces, wait_fails(ENOMEM)}, ""},
+        {{pieces, wait_fails(EINTR)}, oltre("Luigi")},
     };
     for (const auto& [faults, err] : runs) {
         const Result r = run("Mario 20 1 Luigi", injected(Input::Pipe, faults));
         EXPECT_EQ(r.out, turno + risultato(1)) << faults.back();
         EXPECT_EQ(r.err, err) << faults.back();
         EXPECT_EQ(r.status, 0) << faults.back();
+    }
+}
+
+// A word of gigabytes after the end, a hole in a file, costs one read, as
+// its message shows only its first bytes.
+TEST_F(AfterTheEnd, HugeWordIsNotReadWhole)
+{
+    Result r;
+    const Calls calls = counting("Mario 20 1 ", r, std::uint64_t{4} << 30U);
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, oltre_file(times(64, "\\x00") + "..."));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(calls.reads, 1);
+}
+
+// A word whose read failed after its first bytes is shown as cut.
+TEST_F(AfterTheEnd, WordCutByAFailedReadIsShownCut)
+{
+    const Result r = run("Mario 20 1 Luigi",
+                         injected(Input::Pipe, {"GUASTO_PEZZI=13",
+                                                "GUASTO_LETTURA=" + std::to_string(EIO) + ":13"}));
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, oltre("Lu..."));
+    EXPECT_EQ(r.status, 0);
+}
+
+// Where the rest of a file cannot be left to its next reader, the program
+// says so after its other messages, and exits with 1; the count stands.
+TEST_F(AfterTheEnd, FailedSeekIsTold)
+{
+    for (const int error : {EIO, EINVAL}) {
+        Options options = injected(Input::File, {"GUASTO_POSIZIONE=" + std::to_string(error)});
+        const Result r = run("Mario 20 1 Luigi", options);
+        EXPECT_EQ(r.out, turno + risultato(1));
+        EXPECT_EQ(r.err,
+                  oltre_file("Luigi") + guasto("errore nel riportare lo standard input alla fine "
+                                               "dell'elenco",
+                                               error == EIO ? eio : "argomento non valido"));
+        EXPECT_EQ(r.status, 1);
     }
 }
 
@@ -615,7 +659,7 @@ TEST_P(PieceSizes, ReadTheSame)
         for (const int piece : {1, 2, 3, 5, 8, 13, 64, 4099}) {
             const Result r =
                 run(input, injected(Input::Pipe, {"GUASTO_PEZZI=" + std::to_string(piece)}));
-            ASSERT_TRUE(r.out == expected.out && r.err == expected.err &&
+            ASSERT_TRUE(r.out == expected.out && per_file(r.err) == expected.err &&
                         r.status == expected.status)
                 << "list " << list << " in pieces of " << piece << ", " << input.size()
                 << " bytes; stdout " << r.out.size() << " against " << expected.out.size()

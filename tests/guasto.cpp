@@ -18,6 +18,9 @@
 //   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
 //   GUASTO_CHIUSURA=ERRNO     close(2) of descriptor 1 closes it, then fails
 //                             with ERRNO, as for a write that failed late
+//   GUASTO_POSIZIONE=ERRNO    lseek(2) of descriptor 0 to a place of its own
+//                             (SEEK_SET) fails with ERRNO; asking where it
+//                             stands still works
 //
 // A read after a failed write is reported on standard error, where the tests
 // compare every byte, so that such a read cannot pass unseen.
@@ -67,6 +70,8 @@ struct Plan {
     const char* count = std::getenv("GUASTO_CONTA");
     int close_error =
         std::getenv("GUASTO_CHIUSURA") != nullptr ? std::stoi(std::getenv("GUASTO_CHIUSURA")) : 0;
+    int seek_error =
+        std::getenv("GUASTO_POSIZIONE") != nullptr ? std::stoi(std::getenv("GUASTO_POSIZIONE")) : 0;
 };
 
 // Writes all of `text` to `fd` past the fault library, or says it could not.
@@ -174,6 +179,19 @@ bool tell(int fd, const std::string& text)
     return true;
 }
 
+// lseek(2) on `fd`, by the C library's `name` for it, or its fault.
+template <typename Offset> Offset seek(const char* name, int fd, Offset offset, int whence)
+{
+    using SeekFn = Offset (*)(int, Offset, int);
+    const auto real = next<SeekFn>(name);
+    const int error = state().plan.seek_error;
+    if (fd == 0 && whence == SEEK_SET && error != 0) {
+        errno = error;
+        return -1;
+    }
+    return real(fd, offset, whence);
+}
+
 } // namespace
 
 extern "C" {
@@ -247,6 +265,21 @@ int __poll_chk(pollfd* fds, nfds_t count, int timeout, std::size_t /*fds_size*/)
 {
     return poll(fds, count, timeout);
 }
+
+// Both names: a program built with 64-bit offsets calls the second (glibc).
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+off_t lseek(int fd, off_t offset, int whence)
+{
+    return seek<off_t>("lseek", fd, offset, whence);
+}
+
+#ifdef __GLIBC__
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+off64_t lseek64(int fd, off64_t offset, int whence)
+{
+    return seek<off64_t>("lseek64", fd, offset, whence);
+}
+#endif
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int close(int fd)

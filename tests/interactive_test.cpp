@@ -147,20 +147,45 @@ bool holds_a_mebibyte(int fd)
 // Of a stream, at most two blocks past the data at hand are looked at once
 // the list is finished, so that a writer that never stops cannot hold the
 // result back: a word further on is not met, though it is there already.
+// A word cut there, or by what has arrived of it while its writer goes on,
+// is shown as cut, before any character it cuts.
 TEST(Interactive, StreamLookedAtForTwoBlocksPastTheEnd)
 {
-    const std::size_t block = std::size_t{1} << 16U;
-    for (const std::size_t at : {3 * block - 10, 3 * block + 10}) {
+    const std::size_t bound = std::size_t{3} << 16U;
+    const std::string word(200, 'L');
+    const std::string zwsp = "\xe2\x80\x8b"; // U+200B
+    struct Stream {
+        const char* what;
+        std::string input;
+        bool writer_goes_on; // its end stays open until the program has ended
+        std::string err;
+    };
+    const auto at = [](std::size_t offset, const std::string& rest) {
+        std::string input = "Mario 20 1";
+        return input.append(offset - input.size(), ' ').append(rest);
+    };
+    const std::vector<Stream> streams = {
+        {"a word inside the bound", at(bound - 10, "Luigi 30 1\n"), false, oltre("Luigi")},
+        {"a word past the bound", at(bound + 10, "Luigi 30 1\n"), false, ""},
+        {"a word across the bound", at(bound - 50, word), false, oltre(word.substr(0, 50) + "...")},
+        {"a word up to the bound", at(bound - 5, "Luigi 30 1\n"), false, oltre("Luigi...")},
+        {"a character across the bound", at(bound - 4, "ab" + zwsp), false, oltre("ab...")},
+        {"a word not arrived whole", "Mario 20 1 Lu", true, oltre("Lu...")},
+        {"a character not arrived whole", "Mario 20 1 \xe2\x80", true, oltre("...")},
+        {"a word arrived whole", "Mario 20 1 Luigi ", true, oltre("Luigi")},
+    };
+    for (const Stream& stream : streams) {
+        SCOPED_TRACE(stream.what);
         Pipe in = make_pipe();
         if (!holds_a_mebibyte(in[1])) {
             close(in[0]);
             close(in[1]);
             GTEST_SKIP() << "a pipe cannot hold 1 MiB here";
         }
-        std::string input = "Mario 20 1";
-        input.append(at - input.size(), ' ').append("Luigi 30 1\n");
-        write_all(in[1], input);
-        close(in[1]);
+        write_all(in[1], stream.input);
+        if (!stream.writer_goes_on) {
+            close(in[1]);
+        }
         Pipe out = make_pipe();
         Pipe err = make_pipe();
         const pid_t pid = spawn(Stdio{in[0], out[1], err[1]});
@@ -170,8 +195,11 @@ TEST(Interactive, StreamLookedAtForTwoBlocksPastTheEnd)
         std::string seen;
         std::string said;
         ASSERT_NO_FATAL_FAILURE(await_end(out[0], seen, turno + risultato(1)));
-        ASSERT_NO_FATAL_FAILURE(await_end(err[0], said, at < 3 * block ? oltre("Luigi") : ""));
+        ASSERT_NO_FATAL_FAILURE(await_end(err[0], said, stream.err));
         EXPECT_EQ(exit_status(pid), 0);
+        if (stream.writer_goes_on) {
+            close(in[1]);
+        }
         close(out[0]);
         close(err[0]);
     }

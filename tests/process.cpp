@@ -107,7 +107,7 @@ class Pieces {
 };
 
 // A regular file holding `feed`, opened for reading from its start.
-int file_with(const Feed& feed)
+int file_with(const Feed& feed, std::uint64_t hole)
 {
     std::string path = "/tmp/maggiorenni-test-XXXXXX";
     const int fd = mkostemp(path.data(), O_CLOEXEC);
@@ -117,6 +117,10 @@ int file_with(const Feed& feed)
     unlink(path.c_str());
     for (Pieces pieces(feed); !pieces.current().empty(); pieces.advance(pieces.current().size())) {
         write_all(fd, std::string(pieces.current()));
+    }
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    if (hole > 0 && ftruncate(fd, end + static_cast<off_t>(hole)) != 0) {
+        fail("ftruncate");
     }
     if (lseek(fd, 0, SEEK_SET) != 0) {
         fail("lseek");
@@ -230,9 +234,23 @@ bool emulated()
     return value != nullptr && std::string_view(value) == "1";
 }
 
-int file_with(const std::string& input)
+int file_with(const std::string& input, std::uint64_t hole)
 {
-    return file_with(Feed{input, {}, 0, {}});
+    return file_with(Feed{input, {}, 0, {}}, hole);
+}
+
+std::string read_all(int fd)
+{
+    std::string all;
+    std::array<char, 65536> buffer{};
+    ssize_t n = 0;
+    while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
+        all.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    if (n < 0) {
+        fail("read");
+    }
+    return all;
 }
 
 Pipe make_pipe()
@@ -435,7 +453,7 @@ Result run(const Feed& input, const Options& options)
         in = make_pipe();
         break;
     case Input::File:
-        in[0] = file_with(input);
+        in[0] = file_with(input, options.hole);
         break;
     case Input::Directory:
         in[0] = open_fd("/", O_RDONLY | O_DIRECTORY);
@@ -468,6 +486,11 @@ Result run(const Feed& input, const Options& options)
     stdio.out = out[1];
 
     const pid_t pid = spawn(stdio, options);
+    // The child's open file, whose offset it shares.
+    int file = -1;
+    if (options.rest && options.input == Input::File) {
+        std::swap(file, in[0]);
+    }
     close_fd(in[0]);
     close_fd(out[1]);
     close_fd(err[1]);
@@ -475,6 +498,10 @@ Result run(const Feed& input, const Options& options)
     Result result;
     pump(input, in[1], out[0], err[0], options, result);
     wait_for(pid, result, options.timeout_ms);
+    if (file >= 0) {
+        result.rest = read_all(file);
+        close_fd(file);
+    }
     if (options.output == Output::Merged) {
         result.out.swap(result.err);
     }

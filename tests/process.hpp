@@ -44,6 +44,8 @@ struct Options {
     std::uint64_t address_space = 0; // a limit on the child's memory, in bytes
     std::uint64_t stack = 0;         // a limit on the child's stack, in bytes
     std::size_t keep = 0;            // keep only the last `keep` bytes of output
+    std::uint64_t hole = 0;          // a file input goes on with this many NULs, taking no disk
+    bool rest = false;               // of a file input, keep what its next reader gets
     int timeout_ms = 60000;          // then the child is killed
 };
 
@@ -54,6 +56,7 @@ struct Result {
     int status = -1;             // exit status, or -1 when killed
     int signal = 0;              // the signal that killed it, if any
     double cpu_seconds = 0;      // user and system time the child used
+    std::string rest;            // what the file's next reader got, where asked
 };
 
 // An input too large to hold: `head`, `body` `times` over, then `tail`.
@@ -72,8 +75,12 @@ bool emulated();
 Result run(const std::string& input, const Options& options = {});
 Result run(const Feed& input, const Options& options = {});
 
-// A regular file holding `input`, open for reading from its start.
-int file_with(const std::string& input);
+// A regular file holding `input`, then `hole` NULs, open for reading from
+// its start.
+int file_with(const std::string& input, std::uint64_t hole = 0);
+
+// All that `fd` gives from where it stands.
+std::string read_all(int fd);
 
 // Both ends of a pipe, closed on exec: [0] reads, [1] writes.
 using Pipe = std::array<int, 2>;

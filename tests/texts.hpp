@@ -74,11 +74,25 @@ inline std::string risposta_fuori_dopo_eta(const std::string& shown, int eta)
 {
     return dopo_eta(shown, "e' fuori intervallo", eta);
 }
-// The first word left in the input once the list is finished.
-inline std::string oltre(const std::string& shown)
+// The first word left in the input once the list is finished, where the
+// input is a stream, which cannot take it back.
+inline const std::string ignorato = "il resto dell'input e' stato ignorato";
+inline std::string oltre(const std::string& shown, const std::string& rest = ignorato)
 {
-    return "maggiorenni: elenco finito prima di \"" + shown +
-           "\": il resto dell'input non e' stato letto (per continuare l'elenco, rispondere 0)\n";
+    return "maggiorenni: elenco finito prima di \"" + shown + "\": " + rest +
+           " (per continuare l'elenco bisognava rispondere 0)\n";
+}
+// The same where the input is a file, whose rest is left to the next reader.
+inline const std::string lasciato = "il resto del file e' rimasto da leggere";
+inline std::string oltre_file(const std::string& shown)
+{
+    return oltre(shown, lasciato);
+}
+// What `err`, written for a stream, becomes for a file.
+inline std::string per_file(std::string err)
+{
+    const std::size_t at = err.find(ignorato);
+    return at == std::string::npos ? err : err.replace(at, ignorato.size(), lasciato);
 }
 inline const std::string terminato = "maggiorenni: input terminato prima della fine dell'elenco\n";
 
