@@ -975,6 +975,45 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
     }
 }
 
+// The data after a name read, and whether one was.
+struct Nome {
+    Testo t;
+    bool letto;
+};
+
+// Reads the name that stands glued to the answer 0 before it at `t`, as
+// any other, and tells it before its question is asked: the person who
+// typed it sees where the name went. Not read when a read error cuts it, or
+// standard output has failed. Handed the cursor by value and returning
+// it, so that the dialogue's own stays in registers.
+DI_RADO Nome nome_attaccato(Testo t, std::string& nome)
+{
+    if (!leggi_nome(t, nome) || !svuota(out)) {
+        return {t, false};
+    }
+    Scarto visto;
+    annota(visto, nome.data(), nome.data() + nome.size());
+    messaggio("maggiorenni: \"");
+    mostra(visto);
+    avvisa("\" attaccato alla risposta e' preso come nome della persona seguente (risposta "
+           "letta: 0)\n");
+    return {t, scrivi(out, "Nome: ")};
+}
+
+// Asks for the name and reads it. Where it stands right after the digits
+// of the answer before it, with no blank between, it is told before its
+// question: the test costs g++ 2 instructions a person and libc++ 3, and
+// no CPU that interleaved rounds show. False when there is none.
+SEMPRE_INLINE bool chiedi_nome(Testo& t, std::string& nome)
+{
+    if (!spazio(*t.p) && t.p != t.fine) {
+        const Nome letto = nome_attaccato(t, nome);
+        t = letto.t;
+        return letto.letto;
+    }
+    return chiedi("Nome: ", t) && leggi_nome(t, nome);
+}
+
 // Once the list is finished at `t`: where the input goes on with another
 // word, says so, quoting it, since nothing after the end is taken. Only
 // what can be read without waiting is looked at: of a regular file the
@@ -1302,7 +1341,7 @@ int main()
     prepara();
     Testo t{in.buffer, in.fine};
     do {
-        if (!chiedi("Nome: ", t) || !leggi_nome(t, nome)) {
+        if (!chiedi_nome(t, nome)) {
             break;
         }
 

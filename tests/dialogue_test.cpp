@@ -52,6 +52,19 @@ const std::vector<Case> cases = {
      turno + finito + finito + risultato(1),
      risposta_non_valida("si") + risposta_non_valida("Luigi") + oltre("0"), 2},
 
+    // A word right after the answer 0 is the next name, and is told; one
+    // after the answer that ends the list is a word after the end.
+    {"name_glued_to_the_answer", "A 20 0B 30 1", turno + turno + risultato(2), attaccato("B"), 0},
+    {"name_glued_to_the_answer_then_its_age_on_the_next_line", "Ada 30 0o\nBea 20 1\n",
+     turno + nome + eta + eta + finito + risultato(2), attaccato("o") + eta_non_valida("Bea"), 2},
+    {"long_name_glued_to_the_answer", "A 20 0" + std::string(100, 'B') + " 30 1",
+     turno + turno + risultato(2), attaccato(std::string(64, 'B') + "..."), 0},
+    {"name_glued_to_a_sign_and_a_zero", "A 20 -0-5 30 1", turno + turno + risultato(2),
+     attaccato("-5"), 0},
+    {"word_glued_to_the_last_answer", "Mario 20 1x", turno + risultato(1), oltre("x"), 0},
+    {"list_ending_in_a_glued_name", "A 20 0B", turno + nome + eta + risultato(1),
+     attaccato("B") + terminato, 1},
+
     // Where the blanks and line breaks fall does not matter.
     {"one_token_a_line", "\n  Mario\n\n\t20 \n\n  1  \n", turno + risultato(1), "", 0},
     {"vertical_tab_and_form_feed", "Mario\v20\f0\f\vLuigi\v\f30\v1", turno + turno + risultato(2),
@@ -437,6 +450,9 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
         {name + "n\nanni 20 1\n", once, eta_non_valida("anni"), 2},
         {name + "n anni 20 1\n", once, eta_dopo_nome("anni"), 2},
         {name + " 2" + "0 1\n", turno + risultato(1), "", 0},
+        // A name right after the answer 0, across the edge.
+        {name.substr(2) + " 2 0" + "Bea 30 1\n", turno + turno + risultato(1), attaccato("Bea"), 0},
+        {name.substr(3) + " 2 0" + "Bea 30 1\n", turno + turno + risultato(1), attaccato("Bea"), 0},
         // An answer right after the age, its sign the last byte of a block.
         {name.substr(2) + " 20+" + "x 1\n", turno + finito + risultato(1),
          risposta_dopo_eta("+x", 20), 2},
@@ -633,12 +649,12 @@ TEST(Dialogue, NumbersLongerThanABlock)
 }
 
 // "17.9" is the age 17 and leaves ".9" for the answer; "0x10" is the answer 0
-// and leaves "x10" as the next name.
+// and leaves "x10" as the next name, which is told.
 TEST(Dialogue, NumberStopsAtTheFirstCharacterThatCannotContinueIt)
 {
     const Result r = run("Mario 17.9 0x10 20 1\n");
     EXPECT_EQ(r.out, turno + finito + turno + risultato(1));
-    EXPECT_EQ(r.err, risposta_dopo_eta(".9", 17));
+    EXPECT_EQ(r.err, risposta_dopo_eta(".9", 17) + attaccato("x10"));
     EXPECT_EQ(r.status, 2);
 }
 

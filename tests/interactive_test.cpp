@@ -466,6 +466,9 @@ TEST(Interactive, LinesPastedBeforeTheProgramReads)
              on_a_new_line(risultato(1)),
          2},
         {"Mario 20 1\nLuigi 30 1\n", turno + on_a_new_line(oltre("Luigi")) + risultato(1), 0},
+        // The name glued to the answer is told before its own question.
+        {"Ada 30 0o\n20 1\n",
+         turno + on_a_new_line(attaccato("o")) + turno + on_a_new_line(risultato(2)), 0},
     };
     for (const Paste& paste : pastes) {
         Terminal t(

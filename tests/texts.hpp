@@ -74,6 +74,13 @@ inline std::string risposta_fuori_dopo_eta(const std::string& shown, int eta)
 {
     return dopo_eta(shown, "e' fuori intervallo", eta);
 }
+// The next name, read right after the answer 0 with no blank between.
+inline std::string attaccato(const std::string& shown)
+{
+    return "maggiorenni: \"" + shown +
+           "\" attaccato alla risposta e' preso come nome della persona seguente (risposta "
+           "letta: 0)\n";
+}
 // The first word left in the input once the list is finished, where the
 // input is a stream, which cannot take it back.
 inline const std::string ignorato = "il resto dell'input e' stato ignorato";
