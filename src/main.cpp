@@ -96,6 +96,25 @@ long scrivi_fd(int fd, const char* da, std::size_t quanti)
 }
 #endif
 
+// Reads `quanti` bytes of the file `fd` from `da`, leaving its offset as it
+// was.
+#ifdef _WIN32
+long leggi_da(int fd, char* dove, std::size_t quanti, std::int64_t da)
+{
+    const std::int64_t qui = _lseeki64(fd, 0, SEEK_CUR);
+    if (qui < 0 || _lseeki64(fd, da, SEEK_SET) != da) {
+        return -1;
+    }
+    const long n = _read(fd, dove, static_cast<unsigned>(quanti));
+    return _lseeki64(fd, qui, SEEK_SET) == qui ? n : -1;
+}
+#else
+long leggi_da(int fd, char* dove, std::size_t quanti, std::int64_t da)
+{
+    return pread(fd, dove, quanti, static_cast<off_t>(da));
+}
+#endif
+
 // Closes `fd`: a file system may report the failure of a write only there.
 // After EINTR the descriptor is closed all the same (Linux, the BSDs).
 bool chiudi(int fd)
@@ -352,6 +371,46 @@ SEMPRE_INLINE const char* dopo_spazi(const char* p)
     return p;
 }
 
+// How many line feeds [da, a) holds.
+std::uint64_t righe_in(const char* da, const char* a)
+{
+    std::uint64_t n = 0;
+#if defined(__SSE2__)
+    // Sixty-four bytes a step, four to each byte lane, which counts up to
+    // 255 before the lanes are summed.
+    const __m128i a_capo = _mm_set1_epi8('\n');
+    const auto conta = [&a_capo](__m128i conti, const char* q) {
+        __m128i sedici;
+        std::memcpy(&sedici, q, sizeof sedici);
+        return _mm_sub_epi8(conti, _mm_cmpeq_epi8(sedici, a_capo));
+    };
+    while (a - da >= 64) {
+        const char* fine_giro = da + std::min<std::ptrdiff_t>((a - da) / 64, 63) * 64;
+        __m128i conti = _mm_setzero_si128();
+        do {
+            conti = conta(conta(conta(conta(conti, da), da + 16), da + 32), da + 48);
+            da += 64;
+        } while (da != fine_giro);
+        const __m128i somme = _mm_sad_epu8(conti, _mm_setzero_si128());
+        n += static_cast<std::uint64_t>(_mm_cvtsi128_si32(somme)) +
+             static_cast<std::uint64_t>(_mm_extract_epi16(somme, 4));
+    }
+#else
+    // Eight bytes a step: 0x80 in each byte that was a line feed, and in no
+    // other (no carry crosses a byte), summed by a product.
+    constexpr std::uint64_t uni = 0x0101010101010101U;
+    constexpr std::uint64_t bassi = 0x7f * uni;
+    for (; a - da >= 8; da += 8) {
+        std::uint64_t otto = 0;
+        std::memcpy(&otto, da, sizeof otto);
+        const std::uint64_t x = otto ^ (std::uint64_t{'\n'} * uni);
+        const std::uint64_t a_capo = ~(((x & bassi) + bassi) | x | bassi);
+        n += ((a_capo >> 7U) * uni) >> 56U;
+    }
+#endif
+    return n + static_cast<std::uint64_t>(std::count(da, a, '\n'));
+}
+
 // The data at hand: the cursor and the end of the data, where a NUL
 // stands, so that a scan for the end of a word or a number stops there
 // without counting.
@@ -393,6 +452,18 @@ struct Ingresso {
     bool senza_attesa = false;
     std::size_t ancora = 2 * blocco;
     bool interrotta = false; // the input ended there, not at its end
+    // For the line on which a message's word stands, where standard input
+    // is not a terminal, at which a person sees it: the line feeds before
+    // `contate`, in the data at hand. A stream's data is counted as it
+    // goes; a file's, only where a message asks, read again from `inizio`,
+    // where the run began in it: of what was let go, `contati` bytes have
+    // been counted, of `letti`.
+    std::uint64_t righe = 0;
+    const char* contate = nullptr;
+    std::int64_t inizio = -1;
+    std::uint64_t contati = 0;
+    std::uint64_t letti = 0;
+    bool terminale = false;
 };
 
 // Notes what the blanks before the word read for a number were, up to
@@ -458,6 +529,15 @@ Testo riempi(Ingresso& in)
 {
     const bool spazi = in.spazi != nullptr;
     nota_spazi(in, in.fine);
+    if (in.inizio < 0) {
+        in.righe += righe_in(in.contate, in.fine);
+    } else {
+        if (in.contate != in.buffer) {
+            in.contati = in.letti + static_cast<std::uint64_t>(in.contate - in.buffer);
+        }
+        in.letti += static_cast<std::uint64_t>(in.fine - in.buffer);
+    }
+    in.contate = in.buffer;
     in.fine = in.buffer;
     *in.fine = '\0';
     leggi_blocco(in);
@@ -476,10 +556,35 @@ Schermo schermo_err;
 std::array<char, blocco> buffer_out;
 std::array<char, blocco> buffer_err;
 std::array<char, blocco + coda> buffer_in;
+std::array<char, blocco> rilettura; // a file's data read again, for a line
 Uscita out{1, buffer_out.data(), buffer_out.data(), buffer_out.data() + blocco};
 Uscita err{2, buffer_err.data(), buffer_err.data(), buffer_err.data() + blocco};
 Ingresso in{0, buffer_in.data(), buffer_in.data()};
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+// The line on which the byte at `p`, in the data at hand, stands, counted
+// from 1; no earlier than any asked before in the same data. 0 where what a
+// file let go cannot be read again.
+std::uint64_t riga(Ingresso& in, const char* p)
+{
+    while (in.contati < in.letti) {
+        const auto quanti =
+            static_cast<std::size_t>(std::min<std::uint64_t>(in.letti - in.contati, blocco));
+        const long n = leggi_da(in.fd, rilettura.data(), quanti,
+                                in.inizio + static_cast<std::int64_t>(in.contati));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return 0;
+        }
+        in.righe += righe_in(rilettura.data(), rilettura.data() + n);
+        in.contati += static_cast<std::uint64_t>(n);
+    }
+    in.righe += righe_in(in.contate, p);
+    in.contate = p;
+    return in.righe + 1;
+}
 
 // Ties the input to standard output, and notes which of the three are the
 // terminal a person sees: a message there starts a line of its own, and so
@@ -491,6 +596,9 @@ void prepara()
     err.riga_propria = terminale(err.fd);
     in.legata = &out;
     in.attende = puo_attendere(in.fd);
+    in.contate = in.buffer;
+    in.inizio = posizione(in.fd);
+    in.terminale = terminale(in.fd);
 #ifdef _WIN32
     // A Ctrl-Z byte ends the input only where a person types it.
     if (_isatty(in.fd) == 0) {
@@ -680,6 +788,7 @@ struct Scarto {
     std::uint64_t lunghezza = 0;
     bool con_cifre = false;
     bool troncato = false;
+    std::uint64_t riga = 0; // on which it stands
 };
 
 // Adds [da, a), the next part of the word, to `s`.
@@ -804,10 +913,22 @@ SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
     return scrivi(out, domanda) && a_parola(t);
 }
 
-// A message that quotes a word: its text before the word, and after it.
+// The dialogue's texts: its questions, its result and its messages, in one
+// place for whoever edits their Italian. A message starts with the
+// program's name (and, for a word of the input, the line on which it
+// stands); then it says what is wrong, quoting the word it rejects, and
+// ends with what to type instead.
+
+constexpr std::string_view programma = "maggiorenni";
+constexpr std::string_view domanda_nome = "Nome: ";
+constexpr std::string_view risultato = "I maggiorenni sono = ";
+
+// A message that quotes a word: its text before the word, and after it;
+// where `coda` is not empty, the age read follows, then `coda`.
 struct Avviso {
     std::string_view prima;
     std::string_view dopo;
+    std::string_view coda = {};
 };
 
 // Where the first word read for a question is most likely not a wrong
@@ -817,9 +938,9 @@ struct Avviso {
 // where it stands right after the age's digits, with no blank between.
 enum class Indizio { stessa_riga, attaccata };
 
-// What a question asks for, and its messages for a word that is not a
-// whole number, or not one in 32 bits: as a plain wrong answer, and where
-// its hint holds.
+// What a question asks, and its messages for a word that is not a whole
+// number, or not one in 32 bits: as a plain wrong answer, and where its
+// hint holds.
 struct Domanda {
     std::string_view testo;
     Avviso non_intero;
@@ -829,25 +950,81 @@ struct Domanda {
     Avviso fuori_indizio;
 };
 
-constexpr Avviso eta_fuori = {"maggiorenni: eta' fuori intervallo \"",
+constexpr Avviso eta_fuori = {"eta' fuori dall'intervallo ammesso \"",
                               "\": inserire un numero tra -2147483648 e 2147483647"};
 constexpr Domanda domanda_eta = {
     "Eta': ",
-    {"maggiorenni: eta' non valida \"", "\": inserire un numero intero"},
+    {"eta' non valida \"", "\": inserire un numero intero"},
     eta_fuori,
     Indizio::stessa_riga,
-    {"maggiorenni: eta' non valida \"",
-     "\": inserire l'eta' in cifre (il nome deve essere di una sola parola)"},
+    {"eta' non valida \"", "\": inserire l'eta' in cifre (il nome deve essere di una sola parola)"},
     eta_fuori}; // a number is never taken for a word of the name
 constexpr Domanda domanda_fine = {
     "Elenco finito: 0=no, 1 = si ? ",
-    {"maggiorenni: risposta non valida \"", "\": inserire 0 per continuare o 1 per finire"},
-    {"maggiorenni: risposta fuori intervallo \"", "\": inserire 0 per continuare o 1 per finire"},
+    {"risposta non valida \"", "\": inserire 0 per continuare o 1 per finire"},
+    {"risposta fuori dall'intervallo ammesso \"", "\": inserire 0 per continuare o 1 per finire"},
     Indizio::attaccata,
-    {"maggiorenni: \"",
-     "\" subito dopo l'eta' non e' valido: inserire 0 per continuare o 1 per finire"},
-    {"maggiorenni: \"",
-     "\" subito dopo l'eta' e' fuori intervallo: inserire 0 per continuare o 1 per finire"}};
+    {"\"", "\" attaccato all'eta' non e' valido (eta' letta: ",
+     "): inserire 0 per continuare o 1 per finire"},
+    {"\"", "\" attaccato all'eta' e' fuori dall'intervallo ammesso (eta' letta: ",
+     "): inserire 0 per continuare o 1 per finire"}};
+
+constexpr Avviso nome_attaccato_avviso = {
+    "\"", "\" attaccato alla risposta e' preso come nome della persona seguente (risposta "
+          "letta: 0)"};
+constexpr Avviso oltre_flusso = {"elenco finito prima di \"",
+                                 "\": il resto dell'input e' stato ignorato (per continuare "
+                                 "l'elenco bisognava rispondere 0)"};
+constexpr Avviso oltre_file = {"elenco finito prima di \"",
+                               "\": il resto del file e' rimasto da leggere (per continuare "
+                               "l'elenco bisognava rispondere 0)"};
+constexpr std::string_view input_terminato = "input terminato prima della fine dell'elenco";
+constexpr std::string_view guasto_lettura = "errore di lettura dallo standard input";
+constexpr std::string_view guasto_scrittura = "errore di scrittura sullo standard output";
+constexpr std::string_view guasto_posizione =
+    "errore nel riportare lo standard input alla fine dell'elenco";
+constexpr std::string_view errore_di_sistema = "errore di sistema ";
+
+// What a failed read or write met, in the program's own words: the C
+// library's are English in the C locale, and the program writes the same
+// bytes whatever the locale. Empty for an error of no word of its own.
+std::string_view causa(int errore)
+{
+    switch (errore) {
+    case EIO:
+        return "errore di input/output";
+    case EISDIR:
+        return "e' una directory";
+    case EBADF:
+        return "descrittore di file non valido";
+    case EINVAL:
+        return "argomento non valido";
+    case ENXIO:
+        return "dispositivo o indirizzo inesistente";
+    case ECONNRESET:
+        return "connessione chiusa dall'altro capo";
+    case ETIMEDOUT:
+        return "tempo di attesa scaduto";
+    case ENOSPC:
+        return "spazio esaurito sul dispositivo";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "quota del disco superata";
+#endif
+    case EFBIG:
+        return "file troppo grande";
+    case EPIPE:
+        return "pipe chiusa dal lettore";
+    case EROFS:
+        return "file system in sola lettura";
+    case EACCES:
+        return "permesso negato";
+    case EAGAIN:
+        return "risorsa temporaneamente non disponibile";
+    default:
+        return {};
+    }
+}
 
 // Puts the decimal digits of `valore` in the buffer of `u`.
 void scrivi_numero(Uscita& u, std::int64_t valore)
@@ -857,21 +1034,45 @@ void scrivi_numero(Uscita& u, std::int64_t valore)
     (void)scrivi(u, std::string_view(testo.data(), static_cast<std::size_t>(fine - testo.data())));
 }
 
-// Starts a message with `testo`, on a line of its own.
-void messaggio(std::string_view testo)
+// Starts a message on a line of its own, with the program's name and,
+// where `riga` is not 0 and no person sees the input, the line on which
+// the word it speaks of stands, as `maggiorenni:-:537: ` (`-` for standard
+// input).
+void messaggio(std::uint64_t riga = 0)
 {
     a_inizio_riga(err);
-    (void)scrivi(err, testo);
+    (void)scrivi(err, programma);
+    if (riga != 0 && !in.terminale) {
+        (void)scrivi(err, ":-:");
+        scrivi_numero(err, static_cast<std::int64_t>(riga));
+    }
+    (void)scrivi(err, ": ");
 }
 
-// Ends the message with `testo`, and writes it out.
+// Ends the message with `testo` and a line break, and writes it out.
 void avvisa(std::string_view testo)
 {
     (void)scrivi(err, testo);
+    (void)scrivi(err, "\n");
     (void)svuota(err);
 }
 
 void mostra(const Scarto& visto);
+
+// Writes the message `a` of the word `visto`; `eta`, the age it notes.
+void avvisa_parola(const Avviso& a, const Scarto& visto, int eta = 0)
+{
+    messaggio(visto.riga);
+    (void)scrivi(err, a.prima);
+    mostra(visto);
+    if (a.coda.empty()) {
+        avvisa(a.dopo);
+        return;
+    }
+    (void)scrivi(err, a.dopo);
+    scrivi_numero(err, eta);
+    avvisa(a.coda);
+}
 
 // Drops the word that the number `n` read at `t.p` began, whose number part
 // ends at `a` (`visto` holds the parts of the word that the data let go),
@@ -883,6 +1084,7 @@ bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool pri
             Scarto& visto)
 {
     nota_spazi(in, t.p);
+    visto.riga = riga(in, t.p); // the word's start, or where it goes on: it holds no line break
     t = annota_parola(t, a, visto);
     const bool indizio = prima_parola && (d.indizio == Indizio::stessa_riga
                                               ? !in.riga_nuova && !n.con_cifre && !visto.con_cifre
@@ -891,17 +1093,9 @@ bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool pri
     if ((t.p == t.fine && in.fallita) || !svuota(out)) {
         return false;
     }
-    const Avviso& avviso = n.con_cifre ? (indizio ? d.fuori_indizio : d.fuori)
-                                       : (indizio ? d.non_intero_indizio : d.non_intero);
-    messaggio(avviso.prima);
-    mostra(visto);
-    (void)scrivi(err, avviso.dopo);
-    if (indizio && d.indizio == Indizio::attaccata) {
-        (void)scrivi(err, " (eta' letta: ");
-        scrivi_numero(err, eta);
-        (void)scrivi(err, ")");
-    }
-    avvisa("\n");
+    avvisa_parola(n.con_cifre ? (indizio ? d.fuori_indizio : d.fuori)
+                              : (indizio ? d.non_intero_indizio : d.non_intero),
+                  visto, eta);
     return !out.fallita;
 }
 
@@ -988,16 +1182,14 @@ struct Nome {
 // it, so that the dialogue's own stays in registers.
 DI_RADO Nome nome_attaccato(Testo t, std::string& nome)
 {
+    Scarto visto;
+    visto.riga = riga(in, t.p);
     if (!leggi_nome(t, nome) || !svuota(out)) {
         return {t, false};
     }
-    Scarto visto;
     annota(visto, nome.data(), nome.data() + nome.size());
-    messaggio("maggiorenni: \"");
-    mostra(visto);
-    avvisa("\" attaccato alla risposta e' preso come nome della persona seguente (risposta "
-           "letta: 0)\n");
-    return {t, scrivi(out, "Nome: ")};
+    avvisa_parola(nome_attaccato_avviso, visto);
+    return {t, scrivi(out, domanda_nome)};
 }
 
 // Asks for the name and reads it. Where it stands right after the digits
@@ -1011,7 +1203,7 @@ SEMPRE_INLINE bool chiedi_nome(Testo& t, std::string& nome)
         t = letto.t;
         return letto.letto;
     }
-    return chiedi("Nome: ", t) && leggi_nome(t, nome);
+    return chiedi(domanda_nome, t) && leggi_nome(t, nome);
 }
 
 // Once the list is finished at `t`: where the input goes on with another
@@ -1029,6 +1221,7 @@ DI_RADO void oltre_la_fine(Testo t, bool lasciato)
         return;
     }
     Scarto visto;
+    visto.riga = riga(in, t.p);
     const Resto r = attraversa(
         t, t.p,
         [&visto](const char* a, const char* fine) {
@@ -1043,11 +1236,7 @@ DI_RADO void oltre_la_fine(Testo t, bool lasciato)
     if (!svuota(out)) {
         return;
     }
-    messaggio("maggiorenni: elenco finito prima di \"");
-    mostra(visto);
-    (void)scrivi(err, lasciato ? "\": il resto del file e' rimasto da leggere"
-                               : "\": il resto dell'input e' stato ignorato");
-    avvisa(" (per continuare l'elenco bisognava rispondere 0)\n");
+    avvisa_parola(lasciato ? oltre_file : oltre_flusso, visto);
 }
 
 // The length of the UTF-8 sequence at the start of `s` if it is well formed
@@ -1268,63 +1457,23 @@ void mostra(const Scarto& visto)
     }
 }
 
-// What a failed read or write met, in the program's own words: the C
-// library's are English in the C locale, and the program writes the same
-// bytes whatever the locale. Empty for an error of no word of its own.
-std::string_view causa(int errore)
-{
-    switch (errore) {
-    case EIO:
-        return "errore di input/output";
-    case EISDIR:
-        return "e' una directory";
-    case EBADF:
-        return "descrittore di file non valido";
-    case EINVAL:
-        return "argomento non valido";
-    case ENXIO:
-        return "dispositivo o indirizzo inesistente";
-    case ECONNRESET:
-        return "connessione interrotta dall'altra parte";
-    case ETIMEDOUT:
-        return "tempo di attesa scaduto";
-    case ENOSPC:
-        return "spazio esaurito sul dispositivo";
-#ifdef EDQUOT
-    case EDQUOT:
-        return "quota del disco superata";
-#endif
-    case EFBIG:
-        return "file troppo grande";
-    case EPIPE:
-        return "pipe chiusa dal lettore";
-    case EROFS:
-        return "file system in sola lettura";
-    case EACCES:
-        return "permesso negato";
-    case EAGAIN:
-        return "risorsa temporaneamente non disponibile";
-    default:
-        return {};
-    }
-}
-
 // Writes the message `testo` for a failed read or write, with what it met:
 // `errore`, its errno, or 0 where the call moved nothing and said no more.
 void avvisa_guasto(std::string_view testo, int errore)
 {
-    messaggio(testo);
+    messaggio();
+    (void)scrivi(err, testo);
     if (errore != 0) {
+        (void)scrivi(err, ": ");
         const std::string_view detto = causa(errore);
         if (detto.empty()) {
-            (void)scrivi(err, ": errore ");
+            (void)scrivi(err, errore_di_sistema);
             scrivi_numero(err, errore);
         } else {
-            (void)scrivi(err, ": ");
             (void)scrivi(err, detto);
         }
     }
-    avvisa("\n");
+    avvisa({});
 }
 } // namespace
 
@@ -1367,9 +1516,7 @@ int main()
         oltre_la_fine(t, lasciato);
         riposizionato = !lasciato || riposiziona(in.fd, letto - dopo);
         if (!riposizionato && svuota(out)) {
-            avvisa_guasto("maggiorenni: errore nel riportare lo standard input alla fine "
-                          "dell'elenco",
-                          errno);
+            avvisa_guasto(guasto_posizione, errno);
         }
     }
 
@@ -1377,21 +1524,20 @@ int main()
     // once they could not be.
     if (!finito && svuota(out)) {
         if (in.fallita) {
-            avvisa_guasto("maggiorenni: errore di lettura dallo standard input", in.errore);
+            avvisa_guasto(guasto_lettura, in.errore);
         } else {
-            messaggio("maggiorenni: input terminato prima della fine dell'elenco");
-            avvisa("\n");
+            messaggio();
+            avvisa(input_terminato);
         }
     }
     a_inizio_riga(out);
-    (void)scrivi(out, "I maggiorenni sono = ");
+    (void)scrivi(out, risultato);
     scrivi_numero(out, conta);
     (void)scrivi(out, "\n");
     const bool scritto = svuota(out);
     if (!scritto || !chiudi(out.fd)) {
         // The failed write's errno, or the close's.
-        avvisa_guasto("maggiorenni: errore di scrittura sullo standard output",
-                      scritto ? errno : out.errore);
+        avvisa_guasto(guasto_scrittura, scritto ? errno : out.errore);
         return 1;
     }
     if (!finito || !riposizionato) {

@@ -47,16 +47,17 @@ const std::vector<Case> cases = {
     {"words_after_the_end", "Mario 20 1 Luigi 30 1\n", turno + risultato(1), oltre("Luigi"), 0},
     {"blanks_after_the_end", "Mario 20 1 \r\n\t\n\n  ", turno + risultato(1), "", 0},
     {"word_after_the_end_shown_escaped", "Mario 20 1\n\x1b[2J\"", turno + risultato(1),
-     oltre(R"(\x1b[2J\")"), 0},
+     oltre(R"(\x1b[2J\")", 2), 0},
     {"list_ended_by_a_word_taken_as_the_answer", "Mario 20 si\nLuigi 30 0\nAnna 40 1\n",
      turno + finito + finito + risultato(1),
-     risposta_non_valida("si") + risposta_non_valida("Luigi") + oltre("0"), 2},
+     risposta_non_valida("si") + risposta_non_valida("Luigi", 2) + oltre("0", 2), 2},
 
     // A word right after the answer 0 is the next name, and is told; one
     // after the answer that ends the list is a word after the end.
     {"name_glued_to_the_answer", "A 20 0B 30 1", turno + turno + risultato(2), attaccato("B"), 0},
     {"name_glued_to_the_answer_then_its_age_on_the_next_line", "Ada 30 0o\nBea 20 1\n",
-     turno + nome + eta + eta + finito + risultato(2), attaccato("o") + eta_non_valida("Bea"), 2},
+     turno + nome + eta + eta + finito + risultato(2), attaccato("o") + eta_non_valida("Bea", 2),
+     2},
     {"long_name_glued_to_the_answer", "A 20 0" + std::string(100, 'B') + " 30 1",
      turno + turno + risultato(2), attaccato(std::string(64, 'B') + "..."), 0},
     {"name_glued_to_a_sign_and_a_zero", "A 20 -0-5 30 1", turno + turno + risultato(2),
@@ -80,7 +81,7 @@ const std::vector<Case> cases = {
     {"two_word_name", "Mario Rossi 20 1\n", nome + eta + eta + finito + risultato(1),
      eta_dopo_nome("Rossi"), 2},
     {"two_word_name_on_two_lines", "Mario\nRossi 20 1\n", nome + eta + eta + finito + risultato(1),
-     eta_non_valida("Rossi"), 2},
+     eta_non_valida("Rossi", 2), 2},
     {"bad_answer", "Mario 20 si 0 Luigi 30 1\n", turno + finito + turno + risultato(2),
      risposta_non_valida("si"), 2},
     {"answer_out_of_range", "Mario 20 10000000000 1\n", turno + finito + risultato(1),
@@ -284,7 +285,7 @@ TEST_P(BadWords, AreNamedAndAskedAgain)
     const BadWord& bad = GetParam();
     const Result r = run("Mario\n" + bad.word + " 30 1\n");
     EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
-    EXPECT_EQ(r.err, bad.out_of_range ? eta_fuori(bad.shown) : eta_non_valida(bad.shown));
+    EXPECT_EQ(r.err, bad.out_of_range ? eta_fuori(bad.shown, 2) : eta_non_valida(bad.shown, 2));
     EXPECT_EQ(r.status, 2);
 }
 
@@ -324,7 +325,7 @@ TEST_P(Utf8Edges, AreShownOrEscaped)
     const std::string bytes = edge.bytes;
     const Result r = run("Mario\n" + bytes + " 30 1\n");
     const std::string shown = edge.escape != nullptr ? edge.escape : bytes;
-    EXPECT_EQ(r.err, eta_non_valida(edge.shown ? shown : escaped(bytes)));
+    EXPECT_EQ(r.err, eta_non_valida(edge.shown ? shown : escaped(bytes), 2));
     EXPECT_EQ(r.status, 2);
 }
 
@@ -359,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dialogue, BadWordAfterALongerOne)
 {
     const Result r = run("Mario\n\xf1\x80\x80\x80 \xf1\x80\x80 30 1\n");
-    EXPECT_EQ(r.err, eta_non_valida("\xf1\x80\x80\x80") + eta_non_valida(R"(\xf1\x80\x80)"));
+    EXPECT_EQ(r.err, eta_non_valida("\xf1\x80\x80\x80", 2) + eta_non_valida(R"(\xf1\x80\x80)", 2));
     EXPECT_EQ(r.status, 2);
 }
 
@@ -382,7 +383,7 @@ TEST(Dialogue, WordAcrossTheEdgeOfABlockIsNamedWhole)
             options.input = in;
             const Result r = run(head + "\n030 1\n", options);
             EXPECT_EQ(r.out, out);
-            EXPECT_EQ(r.err, eta_non_valida(shown));
+            EXPECT_EQ(r.err, eta_non_valida(shown, 2));
             EXPECT_EQ(r.status, 2);
         }
     }
@@ -447,7 +448,7 @@ TEST(Dialogue, WordsAtTheEdgesOfABlock)
          2},
         // The blanks before the age's word: a line break or a blank as the
         // last byte of a block, and the age's digits across the edge.
-        {name + "n\nanni 20 1\n", once, eta_non_valida("anni"), 2},
+        {name + "n\nanni 20 1\n", once, eta_non_valida("anni", 2), 2},
         {name + "n anni 20 1\n", once, eta_dopo_nome("anni"), 2},
         {name + " 2" + "0 1\n", turno + risultato(1), "", 0},
         // A name right after the answer 0, across the edge.
@@ -512,7 +513,7 @@ TEST(Dialogue, WordAfterTheEndOfAFile)
     const std::string blanks = times(50000, " \n\t\r");
     const std::string to_the_edge(65536 - 10 - 3, ' ');
     const std::vector<std::pair<std::string, std::string>> rests = {
-        {blanks + "Luigi 30 1\n", oltre_file("Luigi")},
+        {blanks + "Luigi 30 1\n", oltre_file("Luigi", 50001)},
         {to_the_edge + "abcdef", oltre_file("abcdef")},
         {to_the_edge + std::string(100, 'x'), oltre_file(std::string(64, 'x') + "...")},
         {blanks, ""},
@@ -546,22 +547,22 @@ TEST(Dialogue, NextReaderOfAFileGoesOnAfterTheList)
     const std::string long_word = std::string(1, ' ') + std::string(300000, 'L');
     const std::vector<Rest> rests = {
         {"inside a block", "Mario 20 1", "\nLuigi 30 1\n", turno + risultato(1),
-         oltre_file("Luigi"), 0},
+         oltre_file("Luigi", 2), 0},
         {"at its end", "Mario 20 1", "", turno + risultato(1), "", 0},
         {"blanks alone after it", "Mario 20 1", " \n\t\r\n", turno + risultato(1), "", 0},
         {"its digit the block's last byte", block.substr(10) + "Mario 20 1", "\nLuigi",
-         turno + risultato(1), oltre_file("Luigi"), 0},
+         turno + risultato(1), oltre_file("Luigi", 2), 0},
         {"its digits across the block's edge", block.substr(11) + "Mario 20 10", "x",
          turno + risultato(1), oltre_file("x"), 0},
         {"the rest from the next block on", block.substr(11) + "Mario 20 1", " Luigi 30 1",
          turno + risultato(1), oltre_file("Luigi"), 0},
         {"after 100,000 persons", times(99999, "Ada 20 0\n") + "Ada 20 1", "\nBea 30 1\n",
-         times(100000, turno) + risultato(100000), oltre_file("Bea"), 0},
+         times(100000, turno) + risultato(100000), oltre_file("Bea", 100001), 0},
         {"200,000 blanks before the next word", "Mario 20 1", blanks + "Luigi 30 1\n",
          turno + risultato(1), oltre_file("Luigi"), 0},
         {"words dropped on the way", "Mario venti 20 si 1", "\nLuigi",
          nome + eta + eta + finito + finito + risultato(1),
-         eta_dopo_nome("venti") + risposta_non_valida("si") + oltre_file("Luigi"), 2},
+         eta_dopo_nome("venti") + risposta_non_valida("si") + oltre_file("Luigi", 2), 2},
         {"a long word after it, read no further", "Mario 20 1", long_word, turno + risultato(1),
          oltre_file(std::string(64, 'L') + "..."), 0},
     };
@@ -590,7 +591,7 @@ TEST(Dialogue, TwoListsInOneFileReadInTurn)
     const int file = file_with("Ada 30 0 Bea 10 1\nCid 40 0\nDea 50 1\n");
     const std::vector<std::string> results = {turno + turno + risultato(1),
                                               turno + turno + risultato(2), nome + risultato(0)};
-    const std::vector<std::string> messages = {oltre_file("Cid"), "", terminato};
+    const std::vector<std::string> messages = {oltre_file("Cid", 2), "", terminato};
     for (std::size_t run = 0; run < results.size(); ++run) {
         Pipe out = make_pipe();
         Pipe err = make_pipe();
@@ -619,6 +620,44 @@ TEST(Dialogue, AgeOfTenMegabytesOfZeros)
     EXPECT_EQ(r.status, 0);
 }
 
+// A message gives the line on which its word stands, one for each line
+// feed before it, CRLF as one, across the edges of blocks, from a file and
+// through a pipe.
+TEST(Dialogue, MessagesSayOnWhichLine)
+{
+    const std::string thousand =
+        times(536, "Ada 20 0\n") + "Bea 3O 0\n" + times(462, "Cid 20 0\n") + "Dea 20 1\n";
+    std::string crlf = thousand;
+    for (std::size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) {
+        crlf.insert(at, 1, '\r');
+    }
+    // 10922 lines of 6 bytes, then a word from 2 bytes before the edge.
+    const std::string to_the_edge = times(10922, "a 1 0\n") + "B ";
+    const std::string asked_twice = nome + eta + eta + finito;
+    const std::vector<Edge> lists = {
+        {thousand, times(537, turno) + finito + times(463, turno) + risultato(999),
+         risposta_dopo_eta("O", 3, 537), 2},
+        {crlf, times(537, turno) + finito + times(463, turno) + risultato(999),
+         risposta_dopo_eta("O", 3, 537), 2},
+        {times(99998, "Ada 20 0\n") + "Bea abc 20 0\nCid 20 1\n",
+         times(99998, turno) + asked_twice + turno + risultato(100000), eta_dopo_nome("abc", 99999),
+         2},
+        {to_the_edge + "xyzw 20 0\nC abc 20 1\n",
+         times(10922, turno) + asked_twice + asked_twice + risultato(2),
+         eta_dopo_nome("xyzw", 10923) + eta_dopo_nome("abc", 10924), 2},
+    };
+    for (const Edge& list : lists) {
+        for (const Input in : {Input::File, Input::Pipe}) {
+            Options options;
+            options.input = in;
+            const Result r = run(list.input, options);
+            EXPECT_TRUE(r.out == list.out) << in << ": " << r.out.size() << " bytes";
+            EXPECT_EQ(r.err, list.err) << in;
+            EXPECT_EQ(r.status, list.status) << in;
+        }
+    }
+}
+
 // Numbers longer than a block of input, read from a file and from a pipe:
 // the leading zeros do not count, the sign does, and one dropped after all
 // is shown from its first byte. (Each input starts as a std::string: GCC 12
@@ -632,10 +671,10 @@ TEST(Dialogue, NumbersLongerThanABlock)
         {std::string("Mario ") + zeros + "x 1\n", turno + finito + risultato(0),
          risposta_dopo_eta("x", 0), 2},
         {std::string("Mario\n") + zeros + "12345678901 20 1\n",
-         nome + eta + eta + finito + risultato(1), eta_fuori(std::string(64, '0') + "..."), 2},
+         nome + eta + eta + finito + risultato(1), eta_fuori(std::string(64, '0') + "...", 2), 2},
         {std::string("Mario\n-") + zeros + "2147483649 20 1\n",
          nome + eta + eta + finito + risultato(1),
-         eta_fuori(std::string("-").append(63, '0') + "..."), 2},
+         eta_fuori(std::string("-").append(63, '0') + "...", 2), 2},
         // A number that fills the buffer exactly: a sign and zeros, or
         // zeros and the digits that count.
         {std::string("Mario -") + std::string(65535, '0') + " 1\n", turno + risultato(0), "", 0},
@@ -644,7 +683,7 @@ TEST(Dialogue, NumbersLongerThanABlock)
         // shown as itself.
         {std::string("Mario\n") + std::string(65540, '0') + "12345678901 abc 20 1\n",
          nome + eta + eta + eta + finito + risultato(1),
-         eta_fuori(std::string(64, '0') + "...") + eta_non_valida("abc"), 2},
+         eta_fuori(std::string(64, '0') + "...", 2) + eta_non_valida("abc", 2), 2},
     });
 }
 

@@ -234,7 +234,7 @@ TEST(ReadError, ConnectionResetCutsTheLastAnswer)
     close(out[0]);
     close(err[0]);
     EXPECT_EQ(seen, turno + risultato(1));
-    EXPECT_EQ(r.err, lettura("connessione interrotta dall'altra parte"));
+    EXPECT_EQ(r.err, lettura("connessione chiusa dall'altro capo"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -535,8 +535,8 @@ TEST_F(Hints, AreToldInPiecesOfAnySize)
     const std::vector<std::pair<std::string, std::string>> names = {
         {"Maria Grazia 20 1\n", eta_dopo_nome("Grazia")},
         {"Ada 30 0 Maria \t  Grazia 20 1", eta_dopo_nome("Grazia")},
-        {"Maria\nGrazia 20 1\n", eta_non_valida("Grazia")},
-        {"Ada 30 0\nMaria\n \r\n  Grazia 20 1", eta_non_valida("Grazia")},
+        {"Maria\nGrazia 20 1\n", eta_non_valida("Grazia", 2)},
+        {"Ada 30 0\nMaria\n \r\n  Grazia 20 1", eta_non_valida("Grazia", 4)},
         // A digit anywhere in the word, past the bytes the message shows.
         {"a " + x67 + " 20 1", eta_dopo_nome(x67.substr(3) + "...")},
         {"a " + x67 + "5 20 1", eta_non_valida(x67.substr(3) + "...")},
@@ -572,7 +572,7 @@ TEST_F(AfterTheEnd, WordsAreToldInPiecesOfAnySize)
     const std::string x70(70, 'x');
     const std::vector<std::pair<std::string, std::string>> lists = {
         {"Mario 20 1 Luigi 30 1\n", oltre("Luigi")},
-        {"Mario 20 1\n\n \t \r\n  " + x70 + " 1\n", oltre(x70.substr(6) + "...")},
+        {"Mario 20 1\n\n \t \r\n  " + x70 + " 1\n", oltre(x70.substr(6) + "...", 4)},
         {"Mario 20 1 \n \n", ""},
     };
     for (const auto& [input, err] : lists) {
@@ -644,6 +644,20 @@ TEST_F(AfterTheEnd, FailedSeekIsTold)
                                                error == EIO ? eio : "argomento non valido"));
         EXPECT_EQ(r.status, 1);
     }
+}
+
+// Of a file, the data let go is read again only for a message's line:
+// where that read fails, the message goes without its line, and nothing
+// else changes.
+TEST_F(AfterTheEnd, FileThatCannotBeReadAgainGivesNoLine)
+{
+    const std::string list = times(20000, "Ada 20 0\n") + "Bea abc 20 1\n";
+    Options options = injected(Input::File, {"GUASTO_RILETTURA=" + std::to_string(EIO)});
+    const Result r = run(list, options);
+    EXPECT_TRUE(r.out == times(20000, turno) + nome + eta + eta + finito + risultato(20001));
+    EXPECT_EQ(r.err, eta_dopo_nome("abc", senza_riga));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(run(list, injected(Input::File, {})).err, eta_dopo_nome("abc", 20001));
 }
 
 class PieceSizes : public InjectedWith<unsigned> {};
@@ -760,7 +774,7 @@ const std::vector<Cause> causes = {
     {"ebadf", EBADF, ebadf},
     {"einval", EINVAL, "argomento non valido"},
     {"enxio", ENXIO, "dispositivo o indirizzo inesistente"},
-    {"econnreset", ECONNRESET, "connessione interrotta dall'altra parte"},
+    {"econnreset", ECONNRESET, "connessione chiusa dall'altro capo"},
     {"etimedout", ETIMEDOUT, "tempo di attesa scaduto"},
     {"enospc", ENOSPC, enospc},
     {"edquot", EDQUOT, "quota del disco superata"},
@@ -768,7 +782,7 @@ const std::vector<Cause> causes = {
     {"epipe", EPIPE, "pipe chiusa dal lettore"},
     {"erofs", EROFS, "file system in sola lettura"},
     {"eacces", EACCES, "permesso negato"},
-    {"enomem", ENOMEM, "errore " + std::to_string(ENOMEM)},
+    {"enomem", ENOMEM, "errore di sistema " + std::to_string(ENOMEM)},
 };
 
 class Causes : public InjectedWith<Cause> {};

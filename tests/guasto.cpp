@@ -18,6 +18,7 @@
 //   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
 //   GUASTO_CHIUSURA=ERRNO     close(2) of descriptor 1 closes it, then fails
 //                             with ERRNO, as for a write that failed late
+//   GUASTO_RILETTURA=ERRNO    pread(2) of descriptor 0 fails with ERRNO
 //   GUASTO_POSIZIONE=ERRNO    lseek(2) of descriptor 0 to a place of its own
 //                             (SEEK_SET) fails with ERRNO; asking where it
 //                             stands still works
@@ -72,6 +73,8 @@ struct Plan {
         std::getenv("GUASTO_CHIUSURA") != nullptr ? std::stoi(std::getenv("GUASTO_CHIUSURA")) : 0;
     int seek_error =
         std::getenv("GUASTO_POSIZIONE") != nullptr ? std::stoi(std::getenv("GUASTO_POSIZIONE")) : 0;
+    int pread_error =
+        std::getenv("GUASTO_RILETTURA") != nullptr ? std::stoi(std::getenv("GUASTO_RILETTURA")) : 0;
 };
 
 // Writes all of `text` to `fd` past the fault library, or says it could not.
@@ -179,6 +182,20 @@ bool tell(int fd, const std::string& text)
     return true;
 }
 
+// pread(2) on `fd`, by the C library's `name` for it, or its fault.
+template <typename Offset>
+ssize_t read_at(const char* name, int fd, void* buffer, std::size_t size, Offset offset)
+{
+    using PreadFn = ssize_t (*)(int, void*, std::size_t, Offset);
+    const auto real = next<PreadFn>(name);
+    const int error = state().plan.pread_error;
+    if (fd == 0 && error != 0) {
+        errno = error;
+        return -1;
+    }
+    return real(fd, buffer, size, offset);
+}
+
 // lseek(2) on `fd`, by the C library's `name` for it, or its fault.
 template <typename Offset> Offset seek(const char* name, int fd, Offset offset, int whence)
 {
@@ -266,7 +283,29 @@ int __poll_chk(pollfd* fds, nfds_t count, int timeout, std::size_t /*fds_size*/)
     return poll(fds, count, timeout);
 }
 
-// Both names: a program built with 64-bit offsets calls the second (glibc).
+// Both names of each: a program built with 64-bit offsets calls the second
+// (glibc); and the C library's name for a fortified pread.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset)
+{
+    return read_at<off_t>("pread", fd, buffer, size, offset);
+}
+
+#ifdef __GLIBC__
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+ssize_t pread64(int fd, void* buffer, std::size_t size, off64_t offset)
+{
+    return read_at<off64_t>("pread64", fd, buffer, size, offset);
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+ssize_t __pread64_chk(int fd, void* buffer, std::size_t size, off64_t offset,
+                      std::size_t /*buffer_size*/)
+{
+    return pread64(fd, buffer, size, offset);
+}
+#endif
+
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 off_t lseek(int fd, off_t offset, int whence)
 {

@@ -98,12 +98,12 @@ TEST(Interactive, PipesShowEachPromptBeforeWaiting)
     ASSERT_NO_FATAL_FAILURE(p.answer(eta + finito + nome, "Ada\n"));
     // A bad word gets its message, then the same prompt again.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "abc\n"));
-    ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, eta_non_valida("abc")));
+    ASSERT_NO_FATAL_FAILURE(await(p.err[0], err, eta_non_valida("abc", 6)));
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "30\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(p.out[0], p.seen, p.expected + risultato(2)));
-    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, eta_non_valida("abc")));
+    ASSERT_NO_FATAL_FAILURE(await_end(p.err[0], err, eta_non_valida("abc", 6)));
     EXPECT_EQ(exit_status(p.pid), 2);
 }
 
@@ -303,7 +303,7 @@ TEST(Interactive, TerminalShowsEachPromptBeforeWaiting)
     ASSERT_NO_FATAL_FAILURE(answer(nome, "Luigi 15 0\n"));
     ASSERT_NO_FATAL_FAILURE(answer(eta + finito + nome, "Ada\n"));
     ASSERT_NO_FATAL_FAILURE(answer(eta, "diciotto\n"));
-    ASSERT_NO_FATAL_FAILURE(answer(eta_non_valida("diciotto") + eta, "18\n"));
+    ASSERT_NO_FATAL_FAILURE(answer(eta_non_valida("diciotto", senza_riga) + eta, "18\n"));
     ASSERT_NO_FATAL_FAILURE(answer(finito, "1\n"));
 
     ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen, expected + screen(risultato(2))));
@@ -365,13 +365,14 @@ TEST(Interactive, MessagesStartALineOfTheirOwn)
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario\n"));
     // The letters left after the age meet the next prompt on its own line.
     ASSERT_NO_FATAL_FAILURE(p.answer(eta, "20anni\n"));
-    ASSERT_NO_FATAL_FAILURE(
-        p.answer(finito + on_a_new_line(risposta_dopo_eta("anni", 20)) + finito, "0\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(
+        finito + on_a_new_line(risposta_dopo_eta("anni", 20, senza_riga)) + finito, "0\n"));
     // The second word of a name, likewise.
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario Rossi\n"));
     // A bad word on a line of its own needs no extra line break.
-    ASSERT_NO_FATAL_FAILURE(p.answer(eta + on_a_new_line(eta_dopo_nome("Rossi")) + eta, "abc\n"));
-    ASSERT_NO_FATAL_FAILURE(p.answer(eta_non_valida("abc") + eta, "30 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        p.answer(eta + on_a_new_line(eta_dopo_nome("Rossi", senza_riga)) + eta, "abc\n"));
+    ASSERT_NO_FATAL_FAILURE(p.answer(eta_non_valida("abc", senza_riga) + eta, "30 1\n"));
     // The prompt after the echo leaves the cursor inside a line.
     p.ends(finito + on_a_new_line(risultato(2)), 2);
 }
@@ -444,7 +445,8 @@ TEST(Interactive, EchoSeenByStandardErrorAlone)
     ASSERT_NO_FATAL_FAILURE(await(h.t.master, h.seen, "Mario abc"));
     write_all(h.t.master, "\x04");
     ASSERT_NO_FATAL_FAILURE(await_end(
-        h.t.master, h.seen, "Mario abc" + screen(on_a_new_line(eta_dopo_nome("abc")) + terminato)));
+        h.t.master, h.seen,
+        "Mario abc" + screen(on_a_new_line(eta_dopo_nome("abc", senza_riga)) + terminato)));
     ASSERT_NO_FATAL_FAILURE(await_end(h.pipe[0], h.piped, nome + eta + eta + risultato(0)));
     EXPECT_EQ(exit_status(h.pid), 1);
 }
@@ -462,13 +464,15 @@ TEST(Interactive, LinesPastedBeforeTheProgramReads)
     };
     const std::vector<Paste> pastes = {
         {"Mario\nabc\n20\n1\n",
-         nome + eta + on_a_new_line(eta_non_valida("abc")) + eta + finito +
+         nome + eta + on_a_new_line(eta_non_valida("abc", senza_riga)) + eta + finito +
              on_a_new_line(risultato(1)),
          2},
-        {"Mario 20 1\nLuigi 30 1\n", turno + on_a_new_line(oltre("Luigi")) + risultato(1), 0},
+        {"Mario 20 1\nLuigi 30 1\n",
+         turno + on_a_new_line(oltre("Luigi", senza_riga)) + risultato(1), 0},
         // The name glued to the answer is told before its own question.
         {"Ada 30 0o\n20 1\n",
-         turno + on_a_new_line(attaccato("o")) + turno + on_a_new_line(risultato(2)), 0},
+         turno + on_a_new_line(attaccato("o", senza_riga)) + turno + on_a_new_line(risultato(2)),
+         0},
     };
     for (const Paste& paste : pastes) {
         Terminal t(
@@ -496,7 +500,8 @@ TEST(Interactive, TerminalThatDoesNotEcho)
         false);
     ASSERT_NO_FATAL_FAILURE(p.answer_unseen(nome, "Mario\n"));
     ASSERT_NO_FATAL_FAILURE(p.answer_unseen(eta, "abc\n"));
-    ASSERT_NO_FATAL_FAILURE(p.answer_unseen(on_a_new_line(eta_non_valida("abc")) + eta, "20 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        p.answer_unseen(on_a_new_line(eta_non_valida("abc", senza_riga)) + eta, "20 1\n"));
     p.ends(finito + on_a_new_line(risultato(1)), 2);
 }
 
@@ -505,7 +510,8 @@ TEST(Interactive, StandardErrorOpenedAsDevTty)
 {
     Person p([](int, int) {}, true);
     ASSERT_NO_FATAL_FAILURE(p.answer(nome, "Mario abc 20 1\n"));
-    p.ends(eta + on_a_new_line(eta_dopo_nome("abc")) + eta + finito + on_a_new_line(risultato(1)),
+    p.ends(eta + on_a_new_line(eta_dopo_nome("abc", senza_riga)) + eta + finito +
+               on_a_new_line(risultato(1)),
            2);
 }
 
@@ -540,7 +546,8 @@ TEST(Interactive, MessageAfterAPromptWhenTheInputIsNotEchoed)
     write_all(in[1], "Mario\n");
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome + eta));
     write_all(in[1], "abc\n");
-    const std::string asked_again = nome + eta + screen(on_a_new_line(eta_non_valida("abc"))) + eta;
+    const std::string asked_again =
+        nome + eta + screen(on_a_new_line(eta_non_valida("abc", 2))) + eta;
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, asked_again));
     write_all(in[1], "30 1\n");
     close(in[1]);

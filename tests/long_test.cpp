@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,34 @@ TEST(Long, CountsPast32Bits)
     EXPECT_EQ(r.status, 0);
 }
 
-// A word longer than a 32-bit size_t can count, dropped with its message:
-// its first 64 bytes and "...", as for any long word, and not what is left
-// of its length past 2^32.
-TEST(Long, WordPast4GiB)
+// Past what 32 bits can count, a dropped word and its message: a word
+// longer than a 32-bit size_t can count, shown as its first 64 bytes and
+// "...", as for any long word, and not as what is left of its length past
+// 2^32; and a word past 2^32 lines, whose line is given whole.
+TEST(Long, MessagesPast32Bits)
 {
-    Options options;
-    options.timeout_ms = 600 * 1000;
-    const Result r = run(Feed{"Mario\n", std::string(std::size_t{1} << 16U, 'x'),
-                              std::uint64_t{1} << 16U, "xxx 20 1\n"},
-                         options);
-    EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1));
-    EXPECT_EQ(r.err, eta_non_valida(std::string(64, 'x') + "..."));
-    EXPECT_EQ(r.status, 2);
+    struct Huge {
+        Feed input;
+        std::string out;
+        std::string err;
+    };
+    const std::uint64_t blocks = std::uint64_t{1} << 16U;
+    const std::vector<Huge> huge = {
+        {{"Mario\n", std::string(std::size_t{1} << 16U, 'x'), blocks, "xxx 20 1\n"},
+         nome + eta + eta + finito + risultato(1),
+         eta_non_valida(std::string(64, 'x') + "...", 2)},
+        {{"Ada 20 0\n", std::string(std::size_t{1} << 16U, '\n'), blocks, "Bea abc 30 1\n"},
+         turno + nome + eta + eta + finito + risultato(2),
+         eta_dopo_nome("abc", (std::uint64_t{1} << 32U) + 2)},
+    };
+    for (const Huge& each : huge) {
+        Options options;
+        options.timeout_ms = 600 * 1000;
+        const Result r = run(each.input, options);
+        EXPECT_EQ(r.out, each.out);
+        EXPECT_EQ(r.err, each.err);
+        EXPECT_EQ(r.status, 2);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace test {
@@ -29,71 +30,84 @@ inline std::string risultato(long long conta)
     return "I maggiorenni sono = " + std::to_string(conta) + "\n";
 }
 
+// How a message about a word of the input starts: with the line on which
+// the word stands, counted from 1; without (`senza_riga`) at a terminal, or
+// where the line cannot be known.
+inline constexpr std::uint64_t senza_riga = 0;
+inline std::string su(std::uint64_t riga)
+{
+    return riga == senza_riga ? "maggiorenni: " : "maggiorenni:-:" + std::to_string(riga) + ": ";
+}
+
 // The messages for a dropped word, as the program shows it, quoted.
 inline std::string scartata(const std::string& what, const std::string& shown,
-                            const std::string& instead)
+                            const std::string& instead, std::uint64_t riga)
 {
-    return "maggiorenni: " + what + " \"" + shown + "\": " + instead + "\n";
+    return su(riga) + what + " \"" + shown + "\": " + instead + "\n";
 }
-inline std::string eta_non_valida(const std::string& shown)
+inline std::string eta_non_valida(const std::string& shown, std::uint64_t riga = 1)
 {
-    return scartata("eta' non valida", shown, "inserire un numero intero");
+    return scartata("eta' non valida", shown, "inserire un numero intero", riga);
 }
 // The first word read for the age, on the name's line and without a digit.
-inline std::string eta_dopo_nome(const std::string& shown)
+inline std::string eta_dopo_nome(const std::string& shown, std::uint64_t riga = 1)
 {
     return scartata("eta' non valida", shown,
-                    "inserire l'eta' in cifre (il nome deve essere di una sola parola)");
+                    "inserire l'eta' in cifre (il nome deve essere di una sola parola)", riga);
 }
-inline std::string eta_fuori(const std::string& shown)
+inline const std::string fuori = "fuori dall'intervallo ammesso";
+inline std::string eta_fuori(const std::string& shown, std::uint64_t riga = 1)
 {
-    return scartata("eta' fuori intervallo", shown,
-                    "inserire un numero tra -2147483648 e 2147483647");
+    return scartata("eta' " + fuori, shown, "inserire un numero tra -2147483648 e 2147483647",
+                    riga);
 }
 inline const std::string scrivere_risposta = "inserire 0 per continuare o 1 per finire";
-inline std::string risposta_non_valida(const std::string& shown)
+inline std::string risposta_non_valida(const std::string& shown, std::uint64_t riga = 1)
 {
-    return scartata("risposta non valida", shown, scrivere_risposta);
+    return scartata("risposta non valida", shown, scrivere_risposta, riga);
 }
-inline std::string risposta_fuori(const std::string& shown)
+inline std::string risposta_fuori(const std::string& shown, std::uint64_t riga = 1)
 {
-    return scartata("risposta fuori intervallo", shown, scrivere_risposta);
+    return scartata("risposta " + fuori, shown, scrivere_risposta, riga);
 }
 // The answer's first word, standing right after the age `eta` read: said
 // to be what it most likely is, a typo inside the age.
-inline std::string dopo_eta(const std::string& shown, const std::string& what, int eta)
+inline std::string dopo_eta(const std::string& shown, const std::string& what, int eta,
+                            std::uint64_t riga)
 {
-    return "maggiorenni: \"" + shown + "\" subito dopo l'eta' " + what + ": " + scrivere_risposta +
-           " (eta' letta: " + std::to_string(eta) + ")\n";
+    return su(riga) + "\"" + shown + "\" attaccato all'eta' " + what +
+           " (eta' letta: " + std::to_string(eta) + "): " + scrivere_risposta + "\n";
 }
-inline std::string risposta_dopo_eta(const std::string& shown, int eta)
+inline std::string risposta_dopo_eta(const std::string& shown, int eta, std::uint64_t riga = 1)
 {
-    return dopo_eta(shown, "non e' valido", eta);
+    return dopo_eta(shown, "non e' valido", eta, riga);
 }
-inline std::string risposta_fuori_dopo_eta(const std::string& shown, int eta)
+inline std::string risposta_fuori_dopo_eta(const std::string& shown, int eta,
+                                           std::uint64_t riga = 1)
 {
-    return dopo_eta(shown, "e' fuori intervallo", eta);
+    return dopo_eta(shown, "e' " + fuori, eta, riga);
 }
 // The next name, read right after the answer 0 with no blank between.
-inline std::string attaccato(const std::string& shown)
+inline std::string attaccato(const std::string& shown, std::uint64_t riga = 1)
 {
-    return "maggiorenni: \"" + shown +
+    return su(riga) + "\"" + shown +
            "\" attaccato alla risposta e' preso come nome della persona seguente (risposta "
            "letta: 0)\n";
 }
 // The first word left in the input once the list is finished, where the
 // input is a stream, which cannot take it back.
 inline const std::string ignorato = "il resto dell'input e' stato ignorato";
-inline std::string oltre(const std::string& shown, const std::string& rest = ignorato)
+inline std::string oltre(const std::string& shown, std::uint64_t riga = 1,
+                         const std::string& rest = ignorato)
 {
-    return "maggiorenni: elenco finito prima di \"" + shown + "\": " + rest +
+    return su(riga) + "elenco finito prima di \"" + shown + "\": " + rest +
            " (per continuare l'elenco bisognava rispondere 0)\n";
 }
 // The same where the input is a file, whose rest is left to the next reader.
 inline const std::string lasciato = "il resto del file e' rimasto da leggere";
-inline std::string oltre_file(const std::string& shown)
+inline std::string oltre_file(const std::string& shown, std::uint64_t riga = 1)
 {
-    return oltre(shown, lasciato);
+    return oltre(shown, riga, lasciato);
 }
 // What `err`, written for a stream, becomes for a file.
 inline std::string per_file(std::string err)
