@@ -425,9 +425,7 @@ struct Testo {
 // end of the input, once met, stays; so does a failed read, and nothing is
 // read once the output has failed.
 //
-// Each reader keeps across a read what it needs of the data let go; the
-// record keeps what the blanks before the word read for a number were, for
-// the word's message.
+// Each reader keeps across a read what it needs of the data let go.
 struct Ingresso {
     int fd = -1;
     char* buffer = nullptr; // `blocco` bytes of data, then `coda`
@@ -438,13 +436,6 @@ struct Ingresso {
     bool finita = false;    // no more data will come
     bool fallita = false;   // because a read failed
     int errore = 0;         // with this errno
-    // Those blanks: where what is not noted of them starts in the data
-    // (after a refill, the data's start), until they are noted; and what
-    // was noted of them, whether they hold a line break, and whether there
-    // are any. Each question for a number starts afresh.
-    const char* spazi = nullptr;
-    bool riga_nuova = false;
-    bool spaziato = false;
     // Once the list is finished, nothing is waited for: a stream is read
     // only where data is ready now, and then at most this many bytes more
     // (as much as a pipe holds, and the rest of a word across its end), so
@@ -465,21 +456,6 @@ struct Ingresso {
     std::uint64_t letti = 0;
     bool terminale = false;
 };
-
-// Notes what the blanks before the word read for a number were, up to
-// `a`: the word's start, or the end of the data when the data goes. The
-// part of the word read by then changes nothing: a word holds no blank,
-// and starts with none. (What a refill notes while a name is read is never
-// asked for.)
-void nota_spazi(Ingresso& in, const char* a)
-{
-    if (in.spazi != nullptr) {
-        const auto n = static_cast<std::size_t>(a - in.spazi);
-        in.riga_nuova = in.riga_nuova || std::memchr(in.spazi, '\n', n) != nullptr;
-        in.spaziato = in.spaziato || (n != 0 && spazio(*in.spazi));
-        in.spazi = nullptr;
-    }
-}
 
 // Reads a block into the empty buffer, unless the input has ended.
 void leggi_blocco(Ingresso& in)
@@ -527,8 +503,6 @@ void leggi_blocco(Ingresso& in)
 // data then holds nothing when the input has ended.
 Testo riempi(Ingresso& in)
 {
-    const bool spazi = in.spazi != nullptr;
-    nota_spazi(in, in.fine);
     if (in.inizio < 0) {
         in.righe += righe_in(in.contate, in.fine);
     } else {
@@ -541,9 +515,6 @@ Testo riempi(Ingresso& in)
     in.fine = in.buffer;
     *in.fine = '\0';
     leggi_blocco(in);
-    if (spazi) {
-        in.spazi = in.buffer; // where blanks that go on, go on
-    }
     return {in.buffer, in.fine};
 }
 
@@ -880,26 +851,46 @@ SEMPRE_INLINE bool leggi_nome(Testo& t, std::string& nome)
     return t.p != t.fine || !in.fallita;
 }
 
+// What the blanks before the word read for a number held, for the hint of
+// its message: a line break, and any blank at all; those from `da`, in the
+// data at hand, are not noted yet.
+struct Spazi {
+    const char* da;
+    bool a_capo = false;
+    bool presenti = false;
+};
+
+// Notes the blanks of `s` up to `a`.
+Spazi nota(Spazi s, const char* a)
+{
+    const auto n = static_cast<std::size_t>(a - s.da);
+    return {a, s.a_capo || std::memchr(s.da, '\n', n) != nullptr, s.presenti || n != 0};
+}
+
+// What the blanks before a name or a word after the end held, which no
+// message asks.
+constexpr auto ignora = [](const char*, const char*) {};
+
 // The blanks run to the end of the data: reads on until a word starts, or
-// the input ends. (What the blanks were, a refill notes.)
-DI_RADO Testo altri_spazi(Testo t)
+// the input ends, handing each block's blanks to `tieni`.
+template <typename Tieni> DI_RADO Testo altri_spazi(Testo t, Tieni tieni)
 {
     const Resto r = attraversa(
-        t, t.fine, [](const char* a, const char*) { return dopo_spazi(a); },
-        [](const char*, const char*) {});
+        t, t.fine, [](const char* a, const char*) { return dopo_spazi(a); }, tieni);
     return {r.fine, r.t.fine};
 }
 
-// Moves the cursor to the start of the next word. False when there is
-// none: the input has ended or cannot be read.
-SEMPRE_INLINE bool a_parola(Testo& t)
+// Moves the cursor to the start of the next word, handing the blanks that
+// run to the end of the data to `tieni`. False when there is none: the
+// input has ended or cannot be read.
+template <typename Tieni> SEMPRE_INLINE bool a_parola(Testo& t, Tieni tieni)
 {
     t.p = dopo_spazi(t.p);
     if (t.p != t.fine) {
         return true;
     }
     if (!in.finita) {
-        t = altri_spazi(t);
+        t = altri_spazi(t, tieni);
     }
     return t.p != t.fine;
 }
@@ -908,9 +899,10 @@ SEMPRE_INLINE bool a_parola(Testo& t)
 // answers it. False when there is none, or standard output has failed and
 // nobody sees the question (a write fails only where the buffer is written
 // out: here, before a read, or before a message).
-SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t)
+template <typename Tieni = decltype(ignora)>
+SEMPRE_INLINE bool chiedi(std::string_view domanda, Testo& t, Tieni tieni = ignora)
 {
-    return scrivi(out, domanda) && a_parola(t);
+    return scrivi(out, domanda) && a_parola(t, tieni);
 }
 
 // The dialogue's texts: its questions, its result and its messages, in one
@@ -1078,17 +1070,17 @@ void avvisa_parola(const Avviso& a, const Scarto& visto, int eta = 0)
 // ends at `a` (`visto` holds the parts of the word that the data let go),
 // with its message. False when a read error cuts it, or standard output
 // has failed, when no message is written. `prima_parola`: the first word
-// read for the question, of which the question's hint may hold. `eta`: the
-// age, which a typo after it left as its digits.
-bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool prima_parola, int eta,
-            Scarto& visto)
+// read for the question, of which the question's hint may hold, with what
+// the blanks before it held. `eta`: the age, which a typo after it left as
+// its digits.
+bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool prima_parola,
+            Spazi spazi, int eta, Scarto& visto)
 {
-    nota_spazi(in, t.p);
     visto.riga = riga(in, t.p); // the word's start, or where it goes on: it holds no line break
     t = annota_parola(t, a, visto);
     const bool indizio = prima_parola && (d.indizio == Indizio::stessa_riga
-                                              ? !in.riga_nuova && !n.con_cifre && !visto.con_cifre
-                                              : !in.spaziato);
+                                              ? !spazi.a_capo && !n.con_cifre && !visto.con_cifre
+                                              : !spazi.presenti);
     // A message follows the questions before it, which must be out first.
     if ((t.p == t.fine && in.fallita) || !svuota(out)) {
         return false;
@@ -1110,11 +1102,13 @@ struct Lento {
 
 // The number `n` at `t.p`, read up to `a`, is not a whole number at hand:
 // reads on where it runs to the end of the data; takes it where it then
-// is one, else drops its word with a message. Handed the cursor by value
-// and returning it, so that the dialogue's own stays in registers.
+// is one, else drops its word with a message. `spazi`: the blanks before
+// it. Handed the cursor by value and returning it, so that the dialogue's
+// own stays in registers.
 DI_RADO Lento numero_lento(const Domanda& d, Numero n, Testo t, const char* a, bool prima_parola,
-                           int eta)
+                           Spazi spazi, int eta)
 {
+    spazi = nota(spazi, t.p); // before the data goes
     Scarto visto;
     if (a == t.fine && !in.finita) {
         const Resto r = attraversa(
@@ -1129,7 +1123,7 @@ DI_RADO Lento numero_lento(const Domanda& d, Numero n, Testo t, const char* a, b
     if (int valore = 0; intero(n, valore)) {
         return {{a, t.fine}, Esito::letto, valore};
     }
-    if (!scarta(d, n, t, a, prima_parola, eta, visto)) {
+    if (!scarta(d, n, t, a, prima_parola, spazi, eta, visto)) {
         return {t, Esito::finito, 0};
     }
     return {t, Esito::scartato, 0};
@@ -1142,10 +1136,11 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
                                 int eta = 0)
 {
     for (bool prima_parola = true;; prima_parola = false) {
-        in.spazi = t.p;
-        in.riga_nuova = false;
-        in.spaziato = false;
-        if (!chiedi(d.testo, t)) {
+        Spazi spazi{t.p};
+        if (!chiedi(d.testo, t, [&spazi](const char*, const char* fine) {
+                spazi = nota(spazi, fine);
+                spazi.da = in.buffer; // where they go on after the refill
+            })) {
             return false;
         }
         Numero n;
@@ -1156,7 +1151,7 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
             t.p = a;
             return true;
         }
-        const Lento lento = numero_lento(d, n, t, a, prima_parola, eta);
+        const Lento lento = numero_lento(d, n, t, a, prima_parola, spazi, eta);
         t = lento.t;
         if (lento.esito == Esito::letto) {
             valore = lento.valore;
@@ -1217,7 +1212,7 @@ SEMPRE_INLINE bool chiedi_nome(Testo& t, std::string& nome)
 DI_RADO void oltre_la_fine(Testo t, bool lasciato)
 {
     in.senza_attesa = true;
-    if (!a_parola(t)) {
+    if (!a_parola(t, ignora)) {
         return;
     }
     Scarto visto;

@@ -8,18 +8,37 @@ unicodedata calls it invisible (format, separator, private use,
 noncharacter), where DerivedCoreProperties.txt calls it a default ignorable
 code point, or, at the start of a word, a combining mark. Where Python's
 Unicode is not the version the program's table was made from, only the
-characters that the two versions classify differently may differ; the test
-lists them. With the same version, the table in the source, between its
-markers, must be what its generator writes.
+characters that one of the two versions has yet to assign (by
+DerivedAge.txt, beside DerivedCoreProperties.txt) may differ; the test
+lists every difference. With the same version, the table in the source,
+between its markers, must be what its generator writes.
 Usage: unicode_test.py PROGRAM MAIN_CPP GENERATOR DERIVEDCOREPROPERTIES"""
 
+import os
 import re
 import subprocess
 import sys
 import unicodedata
 
-PREFIX = "maggiorenni: eta' non valida \""
+PREFIX = "maggiorenni:-:{line}: eta' non valida \""
 SUFFIX = "\": inserire un numero intero"
+
+
+def version_of(text):
+    return tuple(int(part) for part in text.split("."))
+
+
+def ages(path):
+    """The version that assigned each code point that DerivedAge.txt lists."""
+    assigned = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = [field.strip() for field in line.split("#")[0].split(";")]
+            if len(fields) == 2:
+                first, _, last = fields[0].partition("..")
+                for c in range(int(first, 16), int(last or first, 16) + 1):
+                    assigned[c] = version_of(fields[1])
+    return assigned
 
 
 def ignorables(path):
@@ -49,6 +68,7 @@ def shown(c, at_start, ignorable):
 def main():
     program, table, generator, properties = sys.argv[1:5]
     ignorable = ignorables(properties)
+    assigned = ages(os.path.join(os.path.dirname(properties), "DerivedAge.txt"))
     with open(table, encoding="ascii") as f:
         source = f.read()
     committed = source[source.index("// BEGIN invisibili\n"):source.index("// END invisibili\n")]
@@ -71,17 +91,17 @@ def main():
         print(f"{len(messages) - 1} messages for {len(points)} words")
         return 1
     differ = []
-    for c, message in zip(points, messages):
-        if message != PREFIX + shown(c, True, ignorable) + shown(c, False, ignorable) + SUFFIX:
+    for line, (c, message) in enumerate(zip(points, messages), start=2):
+        if message != (PREFIX.format(line=line) + shown(c, True, ignorable) +
+                       shown(c, False, ignorable) + SUFFIX):
             differ.append((c, message))
     print(f"Python's Unicode {unicodedata.unidata_version}, the program's {version}: "
           f"{len(differ)} of {len(points)} words shown otherwise")
+    older = min(version_of(unicodedata.unidata_version), version_of(version))
     allowed = 0
     for c, message in differ:
-        # A character that one of the two versions has yet to assign.
-        newer = not same and (unicodedata.category(chr(c)) == "Cn" or
-                              tuple(map(int, unicodedata.unidata_version.split("."))) >
-                              tuple(map(int, version.split("."))))
+        # A character that the older of the two versions has yet to assign.
+        newer = not same and (c not in assigned or assigned[c] > older)
         print(f"  U+{c:04X} ({unicodedata.category(chr(c))}){': allowed' if newer else ''}:"
               f" {message!r}")
         allowed += newer
