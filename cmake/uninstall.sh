@@ -5,17 +5,22 @@
 # lists it ("f PATH" a file, "d PATH" a directory it created, deepest
 # first; any character allowed in PATH), and says what it removed. A file
 # that a package manager (dpkg or rpm) owns is never removed: a package
-# installed the same path since. A directory goes once empty, and only one that the
-# install created. Like the install, it honours DESTDIR, which the manifest
-# leaves out. Usage: [DESTDIR=DIR] uninstall.sh MANIFEST
+# installed the same path since. Where the install wrote over the
+# package's copy, it says so, and how to get that copy back. A directory
+# goes once empty, and only one that the install created. Like the
+# install, it honours DESTDIR, which the manifest leaves out.
+# Usage: [DESTDIR=DIR] uninstall.sh MANIFEST
 # (uninstall.sh --owner PATH says which package owns PATH, and removes
 # nothing: what the tests ask.)
 set -eu
-# owner PATH: the package of the system's that holds PATH, as dpkg or rpm
-# knows it (either, or both, may be there), asked of the path as written
-# and as its links resolve (on a merged-/usr system /bin is /usr/bin, and a
-# package manager may know a file by either name); nothing when none.
+# owner PATH: sets package to the name of the package of the system's that
+# holds PATH, as dpkg or rpm knows it (either, or both, may be there),
+# asked of the path as written and as its links resolve (on a merged-/usr
+# system /bin is /usr/bin, and a package manager may know a file by either
+# name), or to nothing when none; manager to dpkg or rpm, and known_as to
+# the name it knows the file by.
 owner() {
+    package=
     [ -z "${DESTDIR:-}" ] || return 0
     resolved=$(readlink -f -- "$1" 2>/dev/null || true)
     alias=
@@ -27,13 +32,21 @@ owner() {
     esac
     for name in "$1" "$resolved" "$alias"; do
         [ -n "$name" ] || continue
+        known_as=$name
+        # "PACKAGE: PATH", or "PACKAGE, OTHER: PATH" for a path two share.
         if command -v dpkg-query >/dev/null 2>&1; then
-            dpkg-query -S "$name" 2>/dev/null | grep -v '^diversion by ' | head -n 1 | grep . && return 0
+            manager=dpkg
+            package=$(dpkg-query -S "$name" 2>/dev/null | grep -v '^diversion by ' | head -n 1 |
+                sed 's/: .*//')
+            [ -z "$package" ] || return 0
         fi
         # rpm says "not owned" on standard output, with a status of 1.
         if $rpm_database && package=$(rpm -qf --queryformat '%{NAME}\n' -- "$name" 2>/dev/null); then
-            printf '%s\n' "$package" | head -n 1 | grep . && return 0
+            manager=rpm
+            package=$(printf '%s\n' "$package" | head -n 1)
+            [ -z "$package" ] || return 0
         fi
+        package=
     done
     return 0
 }
@@ -45,8 +58,28 @@ if command -v rpm >/dev/null 2>&1 && [ -d "$(rpm --eval '%{_dbpath}' 2>/dev/null
 fi
 if [ "$1" = "--owner" ]; then
     owner "$2"
+    [ -z "$package" ] || printf '%s\n' "$package"
     exit 0
 fi
+# changed PACKAGE: whether $manager finds the file $known_as of PACKAGE
+# other than it installed it ("??5??????  PATH" from dpkg, "S.5....T.  PATH"
+# from rpm).
+changed() {
+    if [ "$manager" = dpkg ]; then
+        dpkg --verify "$1" 2>/dev/null
+    else
+        rpm -V "$1" 2>/dev/null
+    fi | awk -v path="$known_as" '{ line = $0; sub(/^[^\/]*/, "", line) } line == path { found = 1 }
+        END { exit !found }'
+}
+# restore PACKAGE: the command that gets its copy of its files back.
+restore() {
+    if [ "$manager" = dpkg ]; then
+        printf 'sudo apt-get install --reinstall %s' "$1"
+    else
+        printf 'sudo dnf reinstall %s' "$1"
+    fi
+}
 manifest=$1
 if [ ! -f "$manifest" ]; then
     echo "uninstall: nothing to do, no $manifest (nothing was installed from this build)" >&2
@@ -60,9 +93,14 @@ while IFS= read -r line || [ -n "$line" ]; do
     target=${DESTDIR:-}$path
     case $kind in
     f)
-        package=$(owner "$path")
+        owner "$path"
         if [ -n "$package" ]; then
-            printf 'kept %s: %s\n' "$target" "$package"
+            if changed "${package%%,*}"; then
+                printf 'kept %s: the package %s owns it, but this install wrote over it; to get its copy back: %s\n' \
+                    "$target" "$package" "$(restore "${package%%,*}")"
+            else
+                printf 'kept %s: the package %s owns it\n' "$target" "$package"
+            fi
         elif [ -e "$target" ] || [ -L "$target" ]; then
             if rm -f -- "$target"; then
                 printf 'removed %s\n' "$target"
@@ -80,5 +118,7 @@ while IFS= read -r line || [ -n "$line" ]; do
         ;;
     esac
 done <"$manifest"
-[ "$status" -ne 0 ] || rm -f -- "$manifest"
+# With the manifest goes CMake's own of the same install, so that an
+# install and uninstall as root leave nothing of root's in the build tree.
+[ "$status" -ne 0 ] || rm -f -- "$manifest" "$(dirname -- "$manifest")/install_manifest.txt"
 exit "$status"

@@ -44,10 +44,13 @@ gzip -dc "$prefix/$mandir/man1/maggiorenni.1.gz" | grep -q '^\.SH NAME$' ||
     { echo "man1 holds no English page"; exit 1; }
 gzip -dc "$prefix/$mandir/it/man1/maggiorenni.1.gz" | grep -q '^\.SH NOME$' ||
     { echo "it/man1 holds no Italian page"; exit 1; }
-# What only a Debian package needs stays out of a plain install.
+# What only a Debian package needs stays out of a plain install, and so do
+# its directories out of the manifest.
 for debian in share/lintian share/doc/maggiorenni/copyright; do
     [ ! -e "$prefix/$debian" ] || { echo "a plain install wrote $debian"; exit 1; }
 done
+! grep -q lintian "$build/maggiorenni_manifest.txt" ||
+    { echo "the manifest names a directory the install did not make:"; cat "$build/maggiorenni_manifest.txt"; exit 1; }
 
 printf 'Mario 20 0\nLuigi 15 1\n' | "$program" >"$work/out" 2>"$work/err"
 printf "Nome: Eta': Elenco finito: 0=no, 1 = si ? Nome: Eta': Elenco finito: 0=no, 1 = si ? I maggiorenni sono = 1\n" >"$work/expected"
@@ -89,19 +92,28 @@ logged "$cmake" --build "$build" --target uninstall
 for component in debian licence; do
     logged "$cmake" --install "$build" --component "$component" --prefix "$new"
     [ -n "$(find "$new" ! -type d)" ] || { echo "--component $component installed nothing"; exit 1; }
+    # Each directory it names, the install made.
+    sed -n 's/^d //p' "$build/maggiorenni_manifest.txt" | while IFS= read -r dir; do
+        [ -d "$dir" ] || { echo "--component $component noted $dir, which it did not make"; exit 1; }
+    done
     logged "$cmake" --build "$build" --target uninstall
     [ ! -e "$new" ] || { echo "uninstall left after --component $component:"; find "$new"; exit 1; }
 done
 
 # A file that rpm owns stays, as where an RPM installed the same path
 # since: asked of a stand-in rpm on PATH, which owns the program alone, and
-# only where it has a database.
+# only where it has a database; where the install wrote over the package's
+# copy (CHANGED=1), uninstall says how to get it back.
 mkdir "$work/bin" "$work/rpmdb"
 cat >"$work/bin/rpm" <<EOF
 #!/bin/sh
-# rpm --eval %{_dbpath}, or rpm -qf --queryformat FORMAT -- PATH
+# rpm --eval %{_dbpath}, rpm -qf --queryformat FORMAT -- PATH, or rpm -V NAME
 if [ "\$1" = --eval ]; then
     echo "\$RPM_DATABASE"
+    exit 0
+fi
+if [ "\$1" = -V ]; then
+    [ "\${CHANGED:-}" = 1 ] && echo "S.5....T.    $program" && exit 1
     exit 0
 fi
 if [ "\$1" = -qf ] && [ "\$5" = "$program" ]; then
@@ -116,12 +128,39 @@ chmod +x "$work/bin/rpm"
 logged "$cmake" --install "$build" --prefix "$prefix"
 PATH="$work/bin:$PATH" RPM_DATABASE="$work/none" logged "$cmake" --build "$build" --target uninstall
 grep -qxF "removed $program" "$work/log" || { echo "uninstall asked rpm without a database:"; cat "$work/log"; exit 1; }
-logged "$cmake" --install "$build" --prefix "$prefix"
-PATH="$work/bin:$PATH" RPM_DATABASE="$work/rpmdb" logged "$cmake" --build "$build" --target uninstall
-grep -qxF "kept $program: maggiorenni" "$work/log" || { echo "uninstall did not keep rpm's file:"; cat "$work/log"; exit 1; }
-[ -x "$program" ] || { echo "uninstall removed $program, which rpm owns"; exit 1; }
-left=$(find "$prefix" ! -type d)
-[ "$left" = "$program" ] || { printf 'uninstall left more than rpm owns:\n%s\n' "$left"; exit 1; }
+# kept_as DIR LINE: after an install, uninstall with the stand-ins of DIR
+# first on PATH keeps the program, and says LINE.
+kept_as() {
+    logged "$cmake" --install "$build" --prefix "$prefix"
+    PATH="$work/$1:$PATH" RPM_DATABASE="$work/rpmdb" logged "$cmake" --build "$build" --target uninstall
+    grep -qxF "$2" "$work/log" || { printf 'uninstall did not say:\n%s\nbut:\n' "$2"; cat "$work/log"; exit 1; }
+    [ -x "$program" ] || { echo "uninstall removed $program, which a package owns"; exit 1; }
+    left=$(find "$prefix" ! -type d)
+    [ "$left" = "$program" ] || { printf 'uninstall left more than a package owns:\n%s\n' "$left"; exit 1; }
+}
+kept_as bin "kept $program: the package maggiorenni owns it"
+again="but this install wrote over it; to get its copy back"
+CHANGED=1 kept_as bin "kept $program: the package maggiorenni owns it, $again: sudo dnf reinstall maggiorenni"
+
+# The same with stand-ins for dpkg's tools, which name the package once,
+# before the path.
+mkdir "$work/dpkg"
+cat >"$work/dpkg/dpkg-query" <<EOF
+#!/bin/sh
+# dpkg-query -S PATH
+[ "\$2" = "$program" ] && echo "maggiorenni: \$2" && exit 0
+echo "dpkg-query: no path found matching pattern \$2" >&2
+exit 1
+EOF
+cat >"$work/dpkg/dpkg" <<EOF
+#!/bin/sh
+# dpkg --verify NAME
+[ "\${CHANGED:-}" = 1 ] && echo "??5??????   $program"
+exit 0
+EOF
+chmod +x "$work/dpkg/dpkg-query" "$work/dpkg/dpkg"
+kept_as dpkg "kept $program: the package maggiorenni owns it"
+CHANGED=1 kept_as dpkg "kept $program: the package maggiorenni owns it, $again: sudo apt-get install --reinstall maggiorenni"
 
 # /bin/sh by the name dpkg does not know it by, through a link of its own.
 uninstall=$source/cmake/uninstall.sh

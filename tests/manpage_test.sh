@@ -40,14 +40,18 @@ check() {
     fi
     for text in "$@" "Nome:" "Eta':" "Elenco finito: 0=no, 1 = si ?" "I maggiorenni sono =" \
         "maggiorenni: eta' non valida \"" "\": inserire un numero intero" \
-        "maggiorenni: eta' fuori intervallo \"" "\": inserire un numero tra -2147483648 e 2147483647" \
-        "maggiorenni: risposta non valida \"" "maggiorenni: risposta fuori intervallo \"" \
+        "maggiorenni: eta' fuori dall'intervallo ammesso \"" "\": inserire un numero tra -2147483648 e 2147483647" \
+        "maggiorenni: risposta non valida \"" "maggiorenni: risposta fuori dall'intervallo ammesso \"" \
         "\": inserire 0 per continuare o 1 per finire" "\": inserire l'eta' in cifre (il nome deve essere di una sola parola)" \
-        "\" subito dopo l'eta' non e' valido: inserire 0 per continuare o 1 per finire (eta' letta: " \
+        "\" attaccato all'eta' non e' valido (eta' letta: " "): inserire 0 per continuare o 1 per finire" \
         "(eta' letta: 2)" \
-        "\" subito dopo l'eta' e' fuori intervallo" \
+        "\" attaccato all'eta' e' fuori dall'intervallo ammesso (eta' letta: " \
+        "\" attaccato alla risposta e' preso come nome della persona seguente (risposta letta: 0)" \
         "maggiorenni: elenco finito prima di \"" \
-        "\": il resto dell'input non e' stato letto (per continuare l'elenco, rispondere 0)" \
+        "\": il resto dell'input e' stato ignorato (per continuare l'elenco bisognava rispondere 0)" \
+        "\": il resto del file e' rimasto da leggere (per continuare l'elenco bisognava rispondere 0)" \
+        "maggiorenni:-:" \
+        "maggiorenni: errore nel riportare lo standard input alla fine dell'elenco" \
         "maggiorenni: input terminato prima della fine dell'elenco" \
         "maggiorenni: errore di lettura dallo standard input" \
         "maggiorenni: errore di scrittura sullo standard output"; do

@@ -5,6 +5,7 @@
 # run as they stand there: the POSIX form under dash and bash, the bash
 # form under bash, each with and without set -e, on a list read as typed,
 # one with a dropped word and one left unfinished; and without the list.
+# Then its loop over the lists of one file, under dash and bash.
 # Usage: readme_test.sh README PROGRAM
 set -eu
 readme=$1
@@ -23,8 +24,9 @@ form() {
 }
 posix=$(form sh)
 bash_form=$(form bash)
-if [ -z "$posix" ] || [ -z "$bash_form" ]; then
-    echo "$readme: no <!-- sh --> or <!-- bash --> block"
+loop=$(form loop)
+if [ -z "$posix" ] || [ -z "$bash_form" ] || [ -z "$loop" ]; then
+    echo "$readme: no <!-- sh -->, <!-- bash --> or <!-- loop --> block"
     exit 1
 fi
 
@@ -71,6 +73,16 @@ ${form#*:}
 echo \"\$count \$status\"" 2>/dev/null) && code=0 || code=$?
     if [ "$code" -eq 0 ] || [ -n "$got" ]; then
         printf '%s, no list: "%s", status %s, not a stop\n' "$shell" "$got" "$code"
+        status=1
+    fi
+done
+# Three lists in one file, the last with a dropped word: a count each.
+printf 'Ada 30 0 Bea 10 1\nCid 40 1\nDea 50 0\nEva si 60 1\n' >lists.txt
+for shell in dash bash; do
+    got=$("$shell" -c "maggiorenni() { \"\$MAGGIORENNI\" \"\$@\"; }
+$loop" 2>&1) || got="the loop failed: $?"
+    if [ "$got" != "$(printf '1\n1\n2')" ]; then
+        printf '%s, the loop over lists.txt: "%s", not 1, 1 and 2\n' "$shell" "$got"
         status=1
     fi
 done
