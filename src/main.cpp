@@ -130,7 +130,7 @@ bool chiudi(int fd)
 // written, when the failure only said that it was not yet (a descriptor
 // left non-blocking by the parent). False when the failure is real, or the
 // wait fails.
-bool attendi(int fd, bool scrittura)
+bool aspetta_pronto(int fd, bool scrittura)
 {
 #ifdef _WIN32
     (void)fd;
@@ -266,7 +266,7 @@ struct Uscita {
     int fd = -1;
     char* buffer = nullptr;     // `blocco` bytes
     char* p = nullptr;          // where the next byte goes
-    char* fine = nullptr;       // where the buffer ends
+    char* limite = nullptr;     // where the buffer ends
     Schermo* schermo = nullptr; // where what it writes is seen
     bool riga_propria = false;  // a terminal, where its text starts a line
     bool fallita = false;
@@ -283,7 +283,7 @@ void scrivi_tutto(Uscita& u, std::string_view testo)
             testo.remove_prefix(static_cast<std::size_t>(n));
         } else if (n == 0) {
             u.fallita = true;
-        } else if (const int e = errno; e != EINTR && !attendi(u.fd, true)) {
+        } else if (const int e = errno; e != EINTR && !aspetta_pronto(u.fd, true)) {
             u.fallita = true;
             u.errore = e; // not the wait's own
         }
@@ -303,7 +303,7 @@ bool svuota(Uscita& u)
 DI_RADO bool scrivi_lungo(Uscita& u, std::string_view testo)
 {
     for (;;) {
-        const auto n = std::min(testo.size(), static_cast<std::size_t>(u.fine - u.p));
+        const auto n = std::min(testo.size(), static_cast<std::size_t>(u.limite - u.p));
         std::memcpy(u.p, testo.data(), n);
         u.p += n;
         testo.remove_prefix(n);
@@ -321,7 +321,7 @@ DI_RADO bool scrivi_lungo(Uscita& u, std::string_view testo)
 SEMPRE_INLINE bool scrivi(Uscita& u, std::string_view testo)
 {
     // Of a prompt's constant size, the first test is folded away.
-    if (testo.size() <= blocco && u.p + testo.size() <= u.fine) {
+    if (testo.size() <= blocco && u.p + testo.size() <= u.limite) {
         std::memcpy(u.p, testo.data(), testo.size());
         u.p += testo.size();
         return true;
@@ -431,16 +431,16 @@ struct Ingresso {
     char* buffer = nullptr; // `blocco` bytes of data, then `coda`
     char* fine = nullptr;   // the end of the data, where a NUL stands
     Uscita* legata = nullptr;
-    Schermo* eco = nullptr; // where the terminal shows what is typed
-    bool attende = true;    // a read can wait for a person
-    bool finita = false;    // no more data will come
-    bool fallita = false;   // because a read failed
-    int errore = 0;         // with this errno
+    Schermo* eco = nullptr;       // where the terminal shows what is typed
+    bool attesa_possibile = true; // a read can wait for a person
+    bool esaurita = false;        // no more data will come
+    bool fallita = false;         // because a read failed
+    int errore = 0;               // with this errno
     // Once the list is finished, nothing is waited for: a stream is read
     // only where data is ready now, and then at most this many bytes more
     // (as much as a pipe holds, and the rest of a word across its end), so
     // that a writer that never stops cannot hold the result back.
-    bool senza_attesa = false;
+    bool dopo_la_fine = false;
     std::size_t ancora = 2 * blocco;
     bool interrotta = false; // the input ended there, not at its end
     // For the line on which a message's word stands, where standard input
@@ -460,25 +460,25 @@ struct Ingresso {
 // Reads a block into the empty buffer, unless the input has ended.
 void leggi_blocco(Ingresso& in)
 {
-    if (in.finita) {
+    if (in.esaurita) {
         return;
     }
-    if (in.senza_attesa && in.attende && (in.ancora == 0 || !pronto(in.fd))) {
-        in.finita = true;
+    if (in.dopo_la_fine && in.attesa_possibile && (in.ancora == 0 || !pronto(in.fd))) {
+        in.esaurita = true;
         in.interrotta = true;
         return;
     }
     // Whether the echo of what the read brings comes before the prompts
     // that are about to be written, or after them.
     const bool eco_prima = in.eco != nullptr && (!fa_eco(in.fd) || pronto(in.fd));
-    if (in.attende ? !svuota(*in.legata) : in.legata->fallita) {
-        in.finita = true;
+    if (in.attesa_possibile ? !svuota(*in.legata) : in.legata->fallita) {
+        in.esaurita = true;
         return;
     }
     for (;;) {
         const long n = leggi_fd(in.fd, in.buffer, blocco);
         if (n > 0) {
-            if (in.senza_attesa) {
+            if (in.dopo_la_fine) {
                 in.ancora -= std::min(in.ancora, static_cast<std::size_t>(n));
             }
             in.fine = in.buffer + n;
@@ -489,12 +489,12 @@ void leggi_blocco(Ingresso& in)
             return;
         }
         const int e = errno;
-        if (n < 0 && (e == EINTR || attendi(in.fd, false))) {
+        if (n < 0 && (e == EINTR || aspetta_pronto(in.fd, false))) {
             continue;
         }
         in.fallita = n < 0;
         in.errore = in.fallita ? e : 0; // not the wait's own
-        in.finita = true;
+        in.esaurita = true;
         return;
     }
 }
@@ -566,7 +566,7 @@ void prepara()
     err.schermo = stesso_terminale(err.fd, out.fd) ? &schermo_out : &schermo_err;
     err.riga_propria = terminale(err.fd);
     in.legata = &out;
-    in.attende = puo_attendere(in.fd);
+    in.attesa_possibile = puo_attendere(in.fd);
     in.contate = in.buffer;
     in.inizio = posizione(in.fd);
     in.terminale = terminale(in.fd);
@@ -655,7 +655,7 @@ SEMPRE_INLINE const char* fine_parola(const char* p, const char* limite)
 // where the word's part at hand starts, and where the word ends in it.
 struct Resto {
     Testo t;
-    const char* fine;
+    const char* termine;
 };
 
 // Reads on the word, number or run of blanks whose part at hand starts at
@@ -663,12 +663,12 @@ struct Resto {
 // the data at hand. While it runs to the end of the data, hands the part at
 // hand to `tieni`, which keeps what the reader needs of it, and reads the
 // next block in its place.
-template <typename Fine, typename Tieni>
-Resto attraversa(Testo t, const char* a, Fine fine, Tieni tieni)
+template <typename Termine, typename Tieni>
+Resto attraversa(Testo t, const char* a, Termine termine, Tieni tieni)
 {
     for (;;) {
-        a = fine(a, t.fine);
-        if (a != t.fine || in.finita) {
+        a = termine(a, t.fine);
+        if (a != t.fine || in.esaurita) {
             return {t, a};
         }
         tieni(t.p, a);
@@ -780,8 +780,8 @@ void annota(Scarto& s, const char* da, const char* a)
 template <typename Tieni> Testo tutta_la_parola(Testo t, const char* a, Tieni tieni)
 {
     const Resto r = attraversa(t, a, fine_parola, tieni);
-    tieni(r.t.p, r.fine);
-    return {r.fine, r.t.fine};
+    tieni(r.t.p, r.termine);
+    return {r.termine, r.t.fine};
 }
 
 // The same, noting the word in `s`.
@@ -845,7 +845,7 @@ SEMPRE_INLINE bool leggi_nome(Testo& t, std::string& nome)
     if (a != t.fine) {
         return true;
     }
-    if (!in.finita) {
+    if (!in.esaurita) {
         t = resto_del_nome(nome);
     }
     return t.p != t.fine || !in.fallita;
@@ -877,7 +877,7 @@ template <typename Tieni> DI_RADO Testo altri_spazi(Testo t, Tieni tieni)
 {
     const Resto r = attraversa(
         t, t.fine, [](const char* a, const char*) { return dopo_spazi(a); }, tieni);
-    return {r.fine, r.t.fine};
+    return {r.termine, r.t.fine};
 }
 
 // Moves the cursor to the start of the next word, handing the blanks that
@@ -889,7 +889,7 @@ template <typename Tieni> SEMPRE_INLINE bool a_parola(Testo& t, Tieni tieni)
     if (t.p != t.fine) {
         return true;
     }
-    if (!in.finita) {
+    if (!in.esaurita) {
         t = altri_spazi(t, tieni);
     }
     return t.p != t.fine;
@@ -1022,8 +1022,8 @@ std::string_view causa(int errore)
 void scrivi_numero(Uscita& u, std::int64_t valore)
 {
     std::array<char, 24> testo{};
-    const char* fine = std::to_chars(testo.data(), testo.data() + testo.size(), valore).ptr;
-    (void)scrivi(u, std::string_view(testo.data(), static_cast<std::size_t>(fine - testo.data())));
+    const char* dopo = std::to_chars(testo.data(), testo.data() + testo.size(), valore).ptr;
+    (void)scrivi(u, std::string_view(testo.data(), static_cast<std::size_t>(dopo - testo.data())));
 }
 
 // Starts a message on a line of its own, with the program's name and,
@@ -1092,9 +1092,9 @@ bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool pri
 }
 
 // What became of a number that was not a whole one at hand.
-enum class Esito { letto, scartato, finito };
+enum class Esito { letto, scartato, fermo };
 
-struct Lento {
+struct Numero_letto {
     Testo t;
     Esito esito;
     int valore;
@@ -1105,26 +1105,26 @@ struct Lento {
 // is one, else drops its word with a message. `spazi`: the blanks before
 // it. Handed the cursor by value and returning it, so that the dialogue's
 // own stays in registers.
-DI_RADO Lento numero_lento(const Domanda& d, Numero n, Testo t, const char* a, bool prima_parola,
-                           Spazi spazi, int eta)
+DI_RADO Numero_letto numero_lento(const Domanda& d, Numero n, Testo t, const char* a,
+                                  bool prima_parola, Spazi spazi, int eta)
 {
     spazi = nota(spazi, t.p); // before the data goes
     Scarto visto;
-    if (a == t.fine && !in.finita) {
+    if (a == t.fine && !in.esaurita) {
         const Resto r = attraversa(
             t, a, [&n](const char* q, const char*) { return leggi_cifre(n, q); },
             [&visto](const char* da, const char* q) { annota(visto, da, q); });
         t = r.t;
-        a = r.fine;
+        a = r.termine;
     }
     if (a == t.fine && in.fallita) {
-        return {t, Esito::finito, 0}; // cut by a read error
+        return {t, Esito::fermo, 0}; // cut by a read error
     }
     if (int valore = 0; intero(n, valore)) {
         return {{a, t.fine}, Esito::letto, valore};
     }
     if (!scarta(d, n, t, a, prima_parola, spazi, eta, visto)) {
-        return {t, Esito::finito, 0};
+        return {t, Esito::fermo, 0};
     }
     return {t, Esito::scartato, 0};
 }
@@ -1137,8 +1137,8 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
 {
     for (bool prima_parola = true;; prima_parola = false) {
         Spazi spazi{t.p};
-        if (!chiedi(d.testo, t, [&spazi](const char*, const char* fine) {
-                spazi = nota(spazi, fine);
+        if (!chiedi(d.testo, t, [&spazi](const char*, const char* a) {
+                spazi = nota(spazi, a);
                 spazi.da = in.buffer; // where they go on after the refill
             })) {
             return false;
@@ -1151,13 +1151,13 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
             t.p = a;
             return true;
         }
-        const Lento lento = numero_lento(d, n, t, a, prima_parola, spazi, eta);
-        t = lento.t;
-        if (lento.esito == Esito::letto) {
-            valore = lento.valore;
+        const Numero_letto letto = numero_lento(d, n, t, a, prima_parola, spazi, eta);
+        t = letto.t;
+        if (letto.esito == Esito::letto) {
+            valore = letto.valore;
             return true;
         }
-        if (lento.esito == Esito::finito) {
+        if (letto.esito == Esito::fermo) {
             return false;
         }
         scartata = true;
@@ -1211,7 +1211,7 @@ SEMPRE_INLINE bool chiedi_nome(Testo& t, std::string& nome)
 // file is left to the next reader.
 DI_RADO void oltre_la_fine(Testo t, bool lasciato)
 {
-    in.senza_attesa = true;
+    in.dopo_la_fine = true;
     if (!a_parola(t, ignora)) {
         return;
     }
@@ -1219,15 +1219,15 @@ DI_RADO void oltre_la_fine(Testo t, bool lasciato)
     visto.riga = riga(in, t.p);
     const Resto r = attraversa(
         t, t.p,
-        [&visto](const char* a, const char* fine) {
-            const char* q = fine_parola(a, fine);
+        [&visto](const char* a, const char* limite) {
+            const char* q = fine_parola(a, limite);
             const auto posto = visto.testa.size() - static_cast<std::size_t>(visto.lunghezza);
             return static_cast<std::size_t>(q - a) > posto ? a + posto : q;
         },
         [&visto](const char* da, const char* a) { annota(visto, da, a); });
-    annota(visto, r.t.p, r.fine);
+    annota(visto, r.t.p, r.termine);
     // Cut by the bound, by what had arrived, or by a failed read.
-    visto.troncato = r.fine == r.t.fine && (in.interrotta || in.fallita);
+    visto.troncato = r.termine == r.t.fine && (in.interrotta || in.fallita);
     if (!svuota(out)) {
         return;
     }
