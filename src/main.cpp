@@ -316,8 +316,12 @@ DI_RADO bool scrivi_lungo(Uscita& u, std::string_view testo)
     }
 }
 
-// Puts `testo` in the buffer; a prompt costs a copy, not a call. False when
-// the buffer was full and writing it out failed, now or before.
+// Puts `testo` in the buffer; a prompt costs a copy, not a call: with every
+// text through scrivi_lungo, a person cost g++ 303 instructions instead of
+// 150 and 4.3 mispredicted branches instead of 0.15 on the benchmark's
+// list (libc++ 374 and 1.0, against 252 and 0), and 1.64 times the CPU
+// (libc++ 1.22; the realistic list alike). False when the buffer was full
+// and writing it out failed, now or before.
 SEMPRE_INLINE bool scrivi(Uscita& u, std::string_view testo)
 {
     // Of a prompt's constant size, the first test is folded away.
@@ -377,7 +381,10 @@ std::uint64_t righe_in(const char* da, const char* a)
     std::uint64_t n = 0;
 #if defined(__SSE2__)
     // Sixty-four bytes a step, four to each byte lane, which counts up to
-    // 255 before the lanes are summed.
+    // 255 before the lanes are summed. Against the eight-byte count below,
+    // from a pipe on the realistic list, a person cost 180 instructions in
+    // all instead of 207, and the eight-byte count took 1.09 times the CPU
+    // (1.11 on the benchmark's list, 1.05 with libc++).
     const __m128i a_capo = _mm_set1_epi8('\n');
     const auto conta = [&a_capo](__m128i conti, const char* q) {
         __m128i sedici;
@@ -626,7 +633,11 @@ SEMPRE_INLINE const char* primo_basso(const char* p)
         p += sizeof otto;
         std::memcpy(&otto, p, sizeof otto);
     }
-    // Its place at once where the first byte is known to load lowest.
+    // Its place at once where the first byte is known to load lowest: the
+    // loop below cost 14.5 and 12.6 instructions a person more on the
+    // benchmark's and the realistic list, 0.61 mispredicted branches more
+    // on the realistic one, and 1.05, 1.18 and 1.09 times the CPU on the
+    // three lists (g++, the portable scan).
 #if (defined(__GNUC__) || defined(__clang__)) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     return p + __builtin_ctzll(bassi) / 8;
 #else
@@ -1104,7 +1115,9 @@ struct Numero_letto {
 // reads on where it runs to the end of the data; takes it where it then
 // is one, else drops its word with a message. `spazi`: the blanks before
 // it. Handed the cursor by value and returning it, so that the dialogue's
-// own stays in registers.
+// own stays in registers: handed it by reference, a person cost g++ 15
+// instructions more on either list and libc++ 12, which the CPU shows
+// only as 1.00 to 1.02 times.
 DI_RADO Numero_letto numero_lento(const Domanda& d, Numero n, Testo t, const char* a,
                                   bool prima_parola, Spazi spazi, int eta)
 {
@@ -1146,7 +1159,10 @@ SEMPRE_INLINE bool leggi_intero(const Domanda& d, int& valore, bool& scartata, T
         Numero n;
         const char* a = numero(t.p, n);
         // A whole number at hand is the one case the dialogue's loop
-        // keeps; any other goes out of it.
+        // keeps; any other goes out of it. With every number through
+        // numero_lento, a person cost g++ 502 instructions instead of 150
+        // and 1.92 times the CPU on the benchmark's list (libc++ 480
+        // instead of 252, 1.72 times), and about as much on the others.
         if (a != t.fine && intero(n, valore)) {
             t.p = a;
             return true;
@@ -1189,8 +1205,9 @@ DI_RADO Nome nome_attaccato(Testo t, std::string& nome)
 
 // Asks for the name and reads it. Where it stands right after the digits
 // of the answer before it, with no blank between, it is told before its
-// question: the test costs g++ 2 instructions a person and libc++ 3, and
-// no CPU that interleaved rounds show. False when there is none.
+// question: with the test, g++ runs 3 instructions a person fewer (its
+// loop laid out otherwise) and libc++ 3 more, and interleaved rounds show
+// 1.00 times the CPU on every list with both. False when there is none.
 SEMPRE_INLINE bool chiedi_nome(Testo& t, std::string& nome)
 {
     if (!spazio(*t.p) && t.p != t.fine) {
