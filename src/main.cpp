@@ -510,14 +510,13 @@ void leggi_blocco(Ingresso& in)
 // data then holds nothing when the input has ended.
 Testo riempi(Ingresso& in)
 {
-    if (in.inizio < 0) {
+    // A file's block that a message has begun to count is counted to its
+    // end while it is at hand, rather than read again for the next.
+    if (in.inizio < 0 || in.contate != in.buffer) {
         in.righe += righe_in(in.contate, in.fine);
-    } else {
-        if (in.contate != in.buffer) {
-            in.contati = in.letti + static_cast<std::uint64_t>(in.contate - in.buffer);
-        }
-        in.letti += static_cast<std::uint64_t>(in.fine - in.buffer);
+        in.contati = in.letti + static_cast<std::uint64_t>(in.fine - in.buffer);
     }
+    in.letti += static_cast<std::uint64_t>(in.fine - in.buffer);
     in.contate = in.buffer;
     in.fine = in.buffer;
     *in.fine = '\0';

@@ -634,7 +634,15 @@ TEST(Dialogue, MessagesSayOnWhichLine)
     // 10922 lines of 6 bytes, then a word from 2 bytes before the edge.
     const std::string to_the_edge = times(10922, "a 1 0\n") + "B ";
     const std::string asked_twice = nome + eta + eta + finito;
+    // A message every other line, over many blocks: each block's lines
+    // counted once, whether a message began them or not.
+    std::string every_other;
+    for (std::uint64_t line = 2; line <= 40000; line += 2) {
+        every_other += eta_dopo_nome("x", line);
+    }
     const std::vector<Edge> lists = {
+        {times(20000, "Ada 20 0\nBea x 20 0\n") + "Cid 20 1\n",
+         times(20000, turno + asked_twice) + turno + risultato(40001), every_other, 2},
         {thousand, times(537, turno) + finito + times(463, turno) + risultato(999),
          risposta_dopo_eta("O", 3, 537), 2},
         {crlf, times(537, turno) + finito + times(463, turno) + risultato(999),
