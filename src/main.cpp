@@ -478,7 +478,11 @@ void leggi_blocco(Ingresso& in)
     // Whether the echo of what the read brings comes before the prompts
     // that are about to be written, or after them.
     const bool eco_prima = in.eco != nullptr && (!fa_eco(in.fd) || pronto(in.fd));
-    if (in.attesa_possibile ? !svuota(*in.legata) : in.legata->fallita) {
+    // The prompts are written out before a read that waits for someone who
+    // must see them first: at a terminal always, from a pipe or a socket
+    // where no data is there yet; not because a block was used up.
+    const bool attesa = in.attesa_possibile && (in.terminale || !pronto(in.fd));
+    if (attesa ? !svuota(*in.legata) : in.legata->fallita) {
         in.esaurita = true;
         return;
     }
@@ -496,7 +500,17 @@ void leggi_blocco(Ingresso& in)
             return;
         }
         const int e = errno;
-        if (n < 0 && (e == EINTR || aspetta_pronto(in.fd, false))) {
+        if (n < 0 && e == EINTR) {
+            continue;
+        }
+        // Not ready after all (another reader took the data): the prompts
+        // go out before the wait.
+        if (n < 0 && !attesa && !svuota(*in.legata)) {
+            in.esaurita = true;
+            return;
+        }
+        errno = e;
+        if (n < 0 && aspetta_pronto(in.fd, false)) {
             continue;
         }
         in.fallita = n < 0;
@@ -1484,7 +1498,7 @@ void avvisa_guasto(std::string_view testo, int errore)
             (void)scrivi(err, detto);
         }
     }
-    avvisa({});
+    avvisa("");
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -658,6 +660,53 @@ TEST_F(AfterTheEnd, FileThatCannotBeReadAgainGivesNoLine)
     EXPECT_EQ(r.err, eta_dopo_nome("abc", senza_riga));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(run(list, injected(Input::File, {})).err, eta_dopo_nome("abc", 20001));
+}
+
+// A list that is all in a pipe before the program starts: no one waits for
+// a prompt, so the output goes in whole blocks, with no write at each
+// block of input used up.
+TEST_F(AfterTheEnd, ListAlreadyInAPipeIsWrittenInWholeBlocks)
+{
+    Pipe in = make_pipe();
+#ifdef F_SETPIPE_SZ
+    const bool mebibyte = fcntl(in[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
+#else
+    const bool mebibyte = false;
+#endif
+    if (!mebibyte) {
+        close(in[0]);
+        close(in[1]);
+        GTEST_SKIP() << "a pipe cannot hold 1 MiB here";
+    }
+    const std::string list = times(19999, "Ada 20 0\n") + "Ada 20 1\n"; // 180 KB: three reads
+    write_all(in[1], list);
+    close(in[1]);
+    std::string path = "/tmp/maggiorenni-conta-XXXXXX";
+    const int counted = mkstemp(path.data());
+    ASSERT_GE(counted, 0);
+    close(counted);
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    const pid_t pid =
+        spawn(Stdio{in[0], out[1], err[1]}, injected(Input::Pipe, {"GUASTO_CONTA=" + path}));
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    Result r;
+    ASSERT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 60000));
+    ASSERT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 60000));
+    wait_for(pid, r, 60000);
+    close(out[0]);
+    close(err[0]);
+    std::ifstream file(path);
+    std::string word;
+    long reads = -1;
+    long writes = -1;
+    file >> word >> reads >> word >> writes;
+    unlink(path.c_str());
+    EXPECT_TRUE(r.out == times(20000, turno) + risultato(20000)) << r.out.size() << " bytes";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(writes, static_cast<long>((r.out.size() + 65535) / 65536));
 }
 
 class PieceSizes : public InjectedWith<unsigned> {};

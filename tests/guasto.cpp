@@ -15,6 +15,10 @@
 //   GUASTO_PEZZI=K            no call moves more than K bytes
 //   GUASTO_EINTR=1            the first read and the first write fail with EINTR
 //   GUASTO_ATTESA=ERRNO       poll(2) fails with ERRNO (EINTR only the first time)
+//   GUASTO_PRONTO=1           the first poll(2) that does not wait says that
+//                             descriptor 0 is ready, whether it is or not, as
+//                             where another reader takes the data between the
+//                             poll and the read
 //   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
 //   GUASTO_CHIUSURA=ERRNO     close(2) of descriptor 1 closes it, then fails
 //                             with ERRNO, as for a write that failed late
@@ -68,6 +72,7 @@ struct Plan {
     bool eintr = std::getenv("GUASTO_EINTR") != nullptr;
     int poll_error =
         std::getenv("GUASTO_ATTESA") != nullptr ? std::stoi(std::getenv("GUASTO_ATTESA")) : 0;
+    bool ready_once = std::getenv("GUASTO_PRONTO") != nullptr;
     const char* count = std::getenv("GUASTO_CONTA");
     int close_error =
         std::getenv("GUASTO_CHIUSURA") != nullptr ? std::stoi(std::getenv("GUASTO_CHIUSURA")) : 0;
@@ -271,6 +276,11 @@ int poll(pollfd* fds, nfds_t count, int timeout)
         s.poll_interrupted = true;
         errno = error;
         return -1;
+    }
+    if (s.plan.ready_once && timeout == 0 && count == 1 && fds[0].fd == 0) {
+        s.plan.ready_once = false;
+        fds[0].revents = POLLIN;
+        return 1;
     }
     return real(fds, count, timeout);
 }

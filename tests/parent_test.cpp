@@ -4,6 +4,7 @@
 // What a parent process may hand over: descriptors left non-blocking, and a
 // small stack.
 
+#include "injection.hpp"
 #include "process.hpp"
 #include "texts.hpp"
 
@@ -76,6 +77,34 @@ TEST(Parent, NonBlockingInputIsWaitedFor)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_LT(r.cpu_seconds, waiting_cpu_seconds);
+}
+
+// A non-blocking input that a poll said was ready, but that is not when
+// read (another reader took the data): the prompt goes out before the
+// program waits, so the person who must answer it sees it.
+using NotReadyAfterAll = Injected;
+
+TEST_F(NotReadyAfterAll, PromptIsWrittenBeforeTheWait)
+{
+    Pipe in = make_pipe();
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    ASSERT_NO_FATAL_FAILURE(set_non_blocking(in[0]));
+    const pid_t pid =
+        spawn(Stdio{in[0], out[1], err[1]}, injected(Input::Pipe, {"GUASTO_PRONTO=1"}));
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    std::string seen;
+    ASSERT_TRUE(read_until(out[0], seen, nome.size(), timeout_ms)) << "no prompt before the wait";
+    ASSERT_EQ(seen, nome);
+    write_all(in[1], "Mario 20 1\n");
+    close(in[1]);
+    Result r;
+    ASSERT_NO_FATAL_FAILURE(finish(pid, out[0], err[0], seen, r));
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
 }
 
 // The reader of standard output comes a second late, after the pipe has
