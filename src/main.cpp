@@ -407,9 +407,10 @@ std::uint64_t righe_in(const char* da, const char* a)
     // other (no carry crosses a byte), summed by a product.
     constexpr std::uint64_t uni = 0x0101010101010101U;
     constexpr std::uint64_t bassi = 0x7f * uni;
+    std::uint64_t otto = 0;
     for (; a - da >= 8; da += 8) {
-        std::uint64_t otto = 0;
         std::memcpy(&otto, da, sizeof otto);
+        // cppcheck-suppress redundantAssignment ; the copy above is the load
         const std::uint64_t x = otto ^ (std::uint64_t{'\n'} * uni);
         const std::uint64_t a_capo = ~(((x & bassi) + bassi) | x | bassi);
         n += ((a_capo >> 7U) * uni) >> 56U;
@@ -464,6 +465,8 @@ struct Ingresso {
     bool terminale = false;
 };
 
+void leggi_finche(Ingresso& in, bool scritto, bool eco_prima);
+
 // Reads a block into the empty buffer, unless the input has ended.
 void leggi_blocco(Ingresso& in)
 {
@@ -486,6 +489,15 @@ void leggi_blocco(Ingresso& in)
         in.esaurita = true;
         return;
     }
+    leggi_finche(in, attesa, eco_prima);
+}
+
+// The read of `leggi_blocco`, made again where a signal interrupted it, and
+// where the descriptor was not ready, once it is: `scritto`, the prompts
+// were written out before it; `eco_prima`, the echo of what it brings is
+// before them.
+void leggi_finche(Ingresso& in, bool scritto, bool eco_prima)
+{
     for (;;) {
         const long n = leggi_fd(in.fd, in.buffer, blocco);
         if (n > 0) {
@@ -505,7 +517,7 @@ void leggi_blocco(Ingresso& in)
         }
         // Not ready after all (another reader took the data): the prompts
         // go out before the wait.
-        if (n < 0 && !attesa && !svuota(*in.legata)) {
+        if (n < 0 && !scritto && !svuota(*in.legata)) {
             in.esaurita = true;
             return;
         }
@@ -1500,6 +1512,24 @@ void avvisa_guasto(std::string_view testo, int errore)
     }
     avvisa("");
 }
+// Once the list is finished at `t`: looks past its end, and leaves a file
+// to its next reader just past the answer's last digit, as if nothing after
+// it had been read. False where that last could not be done, which it
+// says.
+bool fine_elenco(Testo t)
+{
+    const std::int64_t letto = posizione(in.fd);
+    const auto dopo = static_cast<std::int64_t>(t.fine - t.p);
+    const bool lasciato = letto >= dopo;
+    oltre_la_fine(t, lasciato);
+    if (!lasciato || riposiziona(in.fd, letto - dopo)) {
+        return true;
+    }
+    if (svuota(out)) {
+        avvisa_guasto(guasto_posizione, errno);
+    }
+    return false;
+}
 } // namespace
 
 int main()
@@ -1531,19 +1561,7 @@ int main()
         }
         finito = risp != 0;
     } while (!finito);
-    bool riposizionato = true;
-    if (finito) {
-        // Of a file, the next reader gets what follows the answer's last
-        // digit, as if nothing after it had been read.
-        const std::int64_t letto = posizione(in.fd);
-        const auto dopo = static_cast<std::int64_t>(t.fine - t.p);
-        const bool lasciato = letto >= dopo;
-        oltre_la_fine(t, lasciato);
-        riposizionato = !lasciato || riposiziona(in.fd, letto - dopo);
-        if (!riposizionato && svuota(out)) {
-            avvisa_guasto(guasto_posizione, errno);
-        }
-    }
+    const bool riposizionato = !finito || fine_elenco(t);
 
     // The questions asked are out before the message, which is not written
     // once they could not be.

@@ -592,7 +592,7 @@ TEST(Dialogue, TwoListsInOneFileReadInTurn)
     const std::vector<std::string> results = {turno + turno + risultato(1),
                                               turno + turno + risultato(2), nome + risultato(0)};
     const std::vector<std::string> messages = {oltre_file("Cid", 2), "", terminato};
-    for (std::size_t run = 0; run < results.size(); ++run) {
+    for (std::size_t turn = 0; turn < results.size(); ++turn) {
         Pipe out = make_pipe();
         Pipe err = make_pipe();
         const pid_t pid = spawn(Stdio{file, out[1], err[1]});
@@ -604,9 +604,9 @@ TEST(Dialogue, TwoListsInOneFileReadInTurn)
         r.err = read_all(err[0]);
         close(out[0]);
         close(err[0]);
-        EXPECT_EQ(r.out, results[run]) << "run " << run;
-        EXPECT_EQ(r.err, messages[run]) << "run " << run;
-        EXPECT_EQ(r.status, run < 2 ? 0 : 1) << "run " << run;
+        EXPECT_EQ(r.out, results[turn]) << "run " << turn;
+        EXPECT_EQ(r.err, messages[turn]) << "run " << turn;
+        EXPECT_EQ(r.status, turn < 2 ? 0 : 1) << "run " << turn;
     }
     close(file);
 }

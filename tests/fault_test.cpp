@@ -683,8 +683,10 @@ TEST_F(AfterTheEnd, ListAlreadyInAPipeIsWrittenInWholeBlocks)
     close(in[1]);
     std::string path = "/tmp/maggiorenni-conta-XXXXXX";
     const int counted = mkstemp(path.data());
+    if (counted >= 0) {
+        close(counted);
+    }
     ASSERT_GE(counted, 0);
-    close(counted);
     Pipe out = make_pipe();
     Pipe err = make_pipe();
     const pid_t pid =

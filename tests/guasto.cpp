@@ -201,17 +201,23 @@ ssize_t read_at(const char* name, int fd, void* buffer, std::size_t size, Offset
     return real(fd, buffer, size, offset);
 }
 
-// lseek(2) on `fd`, by the C library's `name` for it, or its fault.
-template <typename Offset> Offset seek(const char* name, int fd, Offset offset, int whence)
+// lseek(2) on `fd`, by the C library's `name` for it, or its fault. The C
+// library declares it noexcept: a plan that cannot be read ends the
+// program.
+template <typename Offset> Offset seek(const char* name, int fd, Offset offset, int whence) noexcept
 {
-    using SeekFn = Offset (*)(int, Offset, int);
-    const auto real = next<SeekFn>(name);
-    const int error = state().plan.seek_error;
-    if (fd == 0 && whence == SEEK_SET && error != 0) {
-        errno = error;
-        return -1;
+    try {
+        using SeekFn = Offset (*)(int, Offset, int);
+        const auto real = next<SeekFn>(name);
+        const int error = state().plan.seek_error;
+        if (fd == 0 && whence == SEEK_SET && error != 0) {
+            errno = error;
+            return -1;
+        }
+        return real(fd, offset, whence);
+    } catch (...) {
+        std::abort();
     }
-    return real(fd, offset, whence);
 }
 
 } // namespace
