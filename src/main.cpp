@@ -259,9 +259,11 @@ struct Schermo {
 // Output to a descriptor in whole blocks. A failed write is remembered, and
 // everything after it is dropped: nothing is written twice or out of order.
 //
-// A message follows the prompts before it: whoever writes one writes
-// standard output out first, and writes no message once that has failed
-// (but the one that says so).
+// A message follows the prompts before it. Where the two meet (one file,
+// pipe or terminal), whoever writes one writes standard output out first;
+// elsewhere the messages wait in their own buffer `dietro` standard
+// output's, and go out each time it does, or go where it fails. No message
+// is written once it has failed (but the one that says so).
 struct Uscita {
     int fd = -1;
     char* buffer = nullptr;     // `blocco` bytes
@@ -271,6 +273,7 @@ struct Uscita {
     bool riga_propria = false;  // a terminal, where its text starts a line
     bool fallita = false;
     int errore = 0; // the errno of the failed write, or 0 where one moved nothing
+    Uscita* dietro = nullptr;
 };
 
 // The cursor follows only what reached the screen.
@@ -294,8 +297,18 @@ void scrivi_tutto(Uscita& u, std::string_view testo)
 // before.
 bool svuota(Uscita& u)
 {
-    scrivi_tutto(u, std::string_view(u.buffer, static_cast<std::size_t>(u.p - u.buffer)));
-    u.p = u.buffer;
+    const auto scarica = [](Uscita& v) {
+        scrivi_tutto(v, std::string_view(v.buffer, static_cast<std::size_t>(v.p - v.buffer)));
+        v.p = v.buffer;
+    };
+    scarica(u);
+    if (u.dietro != nullptr) {
+        if (u.fallita) {
+            u.dietro->p = u.dietro->buffer; // of prompts that never got out
+        } else {
+            scarica(*u.dietro);
+        }
+    }
     return !u.fallita;
 }
 
@@ -343,7 +356,8 @@ void scrivi_carattere(Uscita& u, char c)
 // leaves it inside a line: none ends in a line break.)
 void a_inizio_riga(Uscita& u)
 {
-    if (u.riga_propria && (u.p != u.buffer || !u.schermo->a_capo)) {
+    const bool a_capo = u.p != u.buffer ? u.p[-1] == '\n' : u.schermo->a_capo;
+    if (u.riga_propria && !a_capo) {
         (void)scrivi(u, "\n");
     }
 }
@@ -589,6 +603,23 @@ std::uint64_t riga(Ingresso& in, const char* p)
     return in.righe + 1;
 }
 
+// Whether `a` and `b` lead to one place, where what is written to each is
+// seen in the order it was written: one terminal, or one file, pipe or
+// socket. Where that cannot be told, they are taken to.
+bool stessa_meta(int a, int b)
+{
+#ifdef _WIN32
+    (void)a;
+    (void)b;
+    return true;
+#else
+    struct stat sa {};
+    struct stat sb {};
+    return stesso_terminale(a, b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0 ||
+           (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
+#endif
+}
+
 // Ties the input to standard output, and notes which of the three are the
 // terminal a person sees: a message there starts a line of its own, and so
 // does the result where the echo of what is typed lands on its line.
@@ -614,6 +645,9 @@ void prepara()
         in.eco = err.schermo;
     }
     out.riga_propria = in.eco == out.schermo;
+    if (!stessa_meta(out.fd, err.fd)) {
+        out.dietro = &err;
+    }
 }
 
 #if defined(__SSE2__)
@@ -1077,12 +1111,23 @@ void messaggio(std::uint64_t riga = 0)
     (void)scrivi(err, ": ");
 }
 
-// Ends the message with `testo` and a line break, and writes it out.
+// Ends the message with `testo` and a line break, and writes it out where
+// it meets standard output; elsewhere it goes out with standard output.
 void avvisa(std::string_view testo)
 {
     (void)scrivi(err, testo);
     (void)scrivi(err, "\n");
-    (void)svuota(err);
+    if (out.dietro == nullptr) {
+        (void)svuota(err);
+    }
+}
+
+// Whether a message may be written now, after the questions before it:
+// where it meets standard output, they are written out first. False once
+// standard output has failed.
+bool dopo_le_domande()
+{
+    return out.dietro == nullptr ? svuota(out) : !out.fallita;
 }
 
 void mostra(const Scarto& visto);
@@ -1117,8 +1162,7 @@ bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool pri
     const bool indizio = prima_parola && (d.indizio == Indizio::stessa_riga
                                               ? !spazi.a_capo && !n.con_cifre && !visto.con_cifre
                                               : !spazi.presenti);
-    // A message follows the questions before it, which must be out first.
-    if ((t.p == t.fine && in.fallita) || !svuota(out)) {
+    if ((t.p == t.fine && in.fallita) || !dopo_le_domande()) {
         return false;
     }
     avvisa_parola(n.con_cifre ? (indizio ? d.fuori_indizio : d.fuori)
@@ -1220,7 +1264,7 @@ DI_RADO Nome nome_attaccato(Testo t, std::string& nome)
 {
     Scarto visto;
     visto.riga = riga(in, t.p);
-    if (!leggi_nome(t, nome) || !svuota(out)) {
+    if (!leggi_nome(t, nome) || !dopo_le_domande()) {
         return {t, false};
     }
     annota(visto, nome.data(), nome.data() + nome.size());
@@ -1270,7 +1314,7 @@ DI_RADO void oltre_la_fine(Testo t, bool lasciato)
     annota(visto, r.t.p, r.termine);
     // Cut by the bound, by what had arrived, or by a failed read.
     visto.troncato = r.termine == r.t.fine && (in.interrotta || in.fallita);
-    if (!svuota(out)) {
+    if (!dopo_le_domande()) {
         return;
     }
     avvisa_parola(lasciato ? oltre_file : oltre_flusso, visto);
@@ -1512,6 +1556,7 @@ void avvisa_guasto(std::string_view testo, int errore)
     }
     avvisa("");
 }
+
 // Once the list is finished at `t`: looks past its end, and leaves a file
 // to its next reader just past the answer's last digit, as if nothing after
 // it had been read. False where that last could not be done, which it
@@ -1525,7 +1570,7 @@ bool fine_elenco(Testo t)
     if (!lasciato || riposiziona(in.fd, letto - dopo)) {
         return true;
     }
-    if (svuota(out)) {
+    if (dopo_le_domande()) {
         avvisa_guasto(guasto_posizione, errno);
     }
     return false;
@@ -1565,7 +1610,7 @@ int main()
 
     // The questions asked are out before the message, which is not written
     // once they could not be.
-    if (!finito && svuota(out)) {
+    if (!finito && dopo_le_domande()) {
         if (in.fallita) {
             avvisa_guasto(guasto_lettura, in.errore);
         } else {
@@ -1579,8 +1624,10 @@ int main()
     (void)scrivi(out, "\n");
     const bool scritto = svuota(out);
     if (!scritto || !chiudi(out.fd)) {
-        // The failed write's errno, or the close's.
+        // The failed write's errno, or the close's; the one message that
+        // goes out once standard output has failed.
         avvisa_guasto(guasto_scrittura, scritto ? errno : out.errore);
+        (void)svuota(err);
         return 1;
     }
     if (!finito || !riposizionato) {

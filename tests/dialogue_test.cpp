@@ -713,6 +713,13 @@ TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
     EXPECT_EQ(r.out, nome + eta + eta_dopo_nome("abc") + eta + finito + risultato(1));
     const Result ended = run("Mario 20 0", options);
     EXPECT_EQ(ended.out, turno + nome + terminato + risultato(1));
+    // Far from each other, past a block of output.
+    const std::string many = times(3000, "Ada 20 0\n");
+    const Result bulk = run(many + "Bea x 20 0\n" + many + "Cid si 20 1\n", options);
+    EXPECT_TRUE(bulk.out == times(3000, turno) + nome + eta + eta_dopo_nome("x", 3001) + eta +
+                                finito + times(3000, turno) + nome + eta +
+                                eta_dopo_nome("si", 6002) + eta + finito + risultato(6002))
+        << bulk.out.size() << " bytes";
 }
 
 TEST(Dialogue, IgnoresArgumentsAndLocale)

@@ -68,6 +68,7 @@ long long adults(std::size_t count)
 struct Calls {
     long reads = -1;
     long writes = -1;
+    long messages = -1; // writes to standard error
 };
 
 // (A file of `input`, then a hole of `hole` NULs.)
@@ -84,7 +85,7 @@ Calls counting(const std::string& input, Result& r, std::uint64_t hole = 0)
     Calls calls;
     std::ifstream file(path);
     std::string word;
-    file >> word >> calls.reads >> word >> calls.writes;
+    file >> word >> calls.reads >> word >> calls.writes >> word >> calls.messages;
     unlink(path.c_str());
     return calls;
 }
@@ -709,6 +710,24 @@ TEST_F(AfterTheEnd, ListAlreadyInAPipeIsWrittenInWholeBlocks)
     EXPECT_TRUE(r.out == times(20000, turno) + risultato(20000)) << r.out.size() << " bytes";
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(writes, static_cast<long>((r.out.size() + 65535) / 65536));
+}
+
+// Where standard error goes elsewhere than standard output, the messages
+// of a bulk list wait behind the prompts and go out with them: no write
+// each.
+TEST_F(AfterTheEnd, MessagesGoOutWithThePrompts)
+{
+    Result r;
+    const Calls calls =
+        counting(times(1000, times(99, "Ada 20 0\n") + "Bea x 20 0\n") + "Cid 20 1\n", r);
+    std::string messages;
+    for (std::uint64_t line = 100; line <= 100000; line += 100) {
+        messages += eta_dopo_nome("x", line);
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err == messages) << r.err.substr(0, 300);
+    EXPECT_EQ(calls.writes, static_cast<long>((r.out.size() + 65535) / 65536));
+    EXPECT_LE(calls.messages, calls.writes);
 }
 
 class PieceSizes : public InjectedWith<unsigned> {};

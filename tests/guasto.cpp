@@ -19,7 +19,8 @@
 //                             descriptor 0 is ready, whether it is or not, as
 //                             where another reader takes the data between the
 //                             poll and the read
-//   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\n" to PATH
+//   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\nmessages M\n"
+//                             to PATH: the calls on descriptors 0, 1 and 2
 //   GUASTO_CHIUSURA=ERRNO     close(2) of descriptor 1 closes it, then fails
 //                             with ERRNO, as for a write that failed late
 //   GUASTO_RILETTURA=ERRNO    pread(2) of descriptor 0 fails with ERRNO
@@ -95,6 +96,7 @@ struct State {
     Plan plan;
     Done read;
     Done write;
+    long messages = 0;
     bool write_failed = false;
     bool poll_interrupted = false;
 
@@ -112,7 +114,8 @@ struct State {
         }
         try {
             const std::string text = "reads " + std::to_string(read.calls) + "\nwrites " +
-                                     std::to_string(write.calls) + "\n";
+                                     std::to_string(write.calls) + "\nmessages " +
+                                     std::to_string(messages) + "\n";
             const int fd = open(plan.count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             if (fd < 0 || !tell(fd, text) || close(fd) != 0) {
                 std::abort();
@@ -259,6 +262,7 @@ ssize_t write(int fd, const void* buffer, std::size_t size)
     static const auto real = next<WriteFn>("write");
     State& s = state();
     if (fd != 1) {
+        s.messages += fd == 2 ? 1 : 0;
         return real(fd, buffer, size);
     }
     const long long n = allowed(s.plan.write, s.write, size);
