@@ -460,8 +460,9 @@ struct Ingresso {
     int errore = 0;               // with this errno
     // Once the list is finished, nothing is waited for: a stream is read
     // only where data is ready now, and then at most this many bytes more
-    // (as much as a pipe holds, and the rest of a word across its end), so
-    // that a writer that never stops cannot hold the result back.
+    // (as much as a pipe holds, and a block for a word across its end), so
+    // that a writer that never stops cannot hold the result back; a word
+    // that the bound cuts is shown as cut.
     bool dopo_la_fine = false;
     std::size_t ancora = 2 * blocco;
     bool interrotta = false; // the input ended there, not at its end
