@@ -49,13 +49,19 @@
 // 1.28 times as much with g++ on the benchmark's, the realistic and the bad
 // list, 1.32, 1.32 and 1.31 with libc++. (Callgrind, and the median of 15
 // interleaved rounds of 10^6 persons, x86-64, January 2027, as for every
-// figure below.)
+// figure below.) A call of start-up and of the end is kept out of the loop's
+// function too, but not as cold, which moves the loop itself: the look at
+// the input's kind and position, taken into main, cost libc++ 5
+// instructions a person more, and marked cold g++ 5 and 0.1 mispredicted
+// branches more.
 #if defined(__GNUC__) || defined(__clang__)
 #define SEMPRE __attribute__((always_inline))   // NOLINT(cppcoreguidelines-macro-usage)
 #define DI_RADO __attribute__((noinline, cold)) // NOLINT(cppcoreguidelines-macro-usage)
+#define A_PARTE __attribute__((noinline))       // NOLINT(cppcoreguidelines-macro-usage)
 #else
 #define SEMPRE
 #define DI_RADO
+#define A_PARTE
 #endif
 #define SEMPRE_INLINE inline SEMPRE // NOLINT(cppcoreguidelines-macro-usage)
 
@@ -182,6 +188,23 @@ bool stesso_terminale(int a, int b)
 #endif
 }
 
+// Whether `a` and `b` lead to one place, where what is written to each is
+// seen in the order it was written: one terminal, or one file, pipe or
+// socket. Where that cannot be told, they are taken to.
+bool stessa_meta(int a, int b)
+{
+#ifdef _WIN32
+    (void)a;
+    (void)b;
+    return true;
+#else
+    struct stat sa {};
+    struct stat sb {};
+    return stesso_terminale(a, b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0 ||
+           (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
+#endif
+}
+
 // Whether the terminal `fd` shows what is typed at it now. A Windows
 // console in line mode always does.
 bool fa_eco(int fd)
@@ -225,8 +248,9 @@ bool puo_attendere(int fd)
 
 // Where the next read of `fd` starts, in a file that keeps a position
 // (a regular file, a block device); -1 where it keeps none: a pipe, a
-// socket, a terminal, or a device whose reads do not move it.
-std::int64_t posizione(int fd)
+// socket, a terminal, or a character device, whose offset, where lseek
+// gives one, says nothing of what was read.
+A_PARTE std::int64_t posizione(int fd)
 {
 #ifdef _WIN32
     struct _stat64 s {};
@@ -235,6 +259,10 @@ std::int64_t posizione(int fd)
     }
     return _lseeki64(fd, 0, SEEK_CUR);
 #else
+    struct stat s {};
+    if (fstat(fd, &s) != 0 || (!S_ISREG(s.st_mode) && !S_ISBLK(s.st_mode))) {
+        return -1;
+    }
     return lseek(fd, 0, SEEK_CUR);
 #endif
 }
@@ -602,23 +630,6 @@ std::uint64_t riga(Ingresso& in, const char* p)
     in.righe += righe_in(in.contate, p);
     in.contate = p;
     return in.righe + 1;
-}
-
-// Whether `a` and `b` lead to one place, where what is written to each is
-// seen in the order it was written: one terminal, or one file, pipe or
-// socket. Where that cannot be told, they are taken to.
-bool stessa_meta(int a, int b)
-{
-#ifdef _WIN32
-    (void)a;
-    (void)b;
-    return true;
-#else
-    struct stat sa {};
-    struct stat sb {};
-    return stesso_terminale(a, b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0 ||
-           (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
-#endif
 }
 
 // Ties the input to standard output, and notes which of the three are the
