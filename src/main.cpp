@@ -778,24 +778,27 @@ constexpr std::uint64_t tetto_numero = std::uint64_t{1} << 31U | 1U;
 // digits, as nearly every age and answer has, are taken without the loop:
 // 43 and 42 instructions a person fewer with g++ on the benchmark's and the
 // realistic list, where the loop took 1.05 and 1.08 times the CPU (1.03 on
-// the bad list). Kept for g++, Debian's compiler, though with clang++ and
-// libc++ it runs 1.5 instructions more, and the loop took 0.98, 0.96 and
-// 0.94 times the CPU. g++ makes the choice of one digit or two a branch,
-// which callgrind's predictor misses 0.14 times a person on the benchmark's
-// list; written as a product by 0 or 1, with no branch left, it took 1.09
-// and 1.04 times the CPU.
+// the bad list); with clang++ and libc++ 6 more, where the loop took 1.01
+// and 1.02 times (1.01). One digit and two are two branches, which
+// callgrind's predictor misses 0.15 times a person on the benchmark's list.
+// Written as one test of the second byte, clang++ made the choice an add
+// of its carry to the cursor, so that every later read waited for the
+// number's bytes: 1.02 to 1.05 times the CPU on every list; written as a
+// product by 0 or 1, with no branch left, g++ took 1.09 and 1.04 times.
 SEMPRE_INLINE const char* leggi_cifre(Numero& n, const char* q)
 {
     // Two bytes past `q` can be loaded: the data's tail.
     const unsigned prima = static_cast<unsigned char>(q[0]) - unsigned{'0'};
     const unsigned seconda = static_cast<unsigned char>(q[1]) - unsigned{'0'};
-    const bool due = seconda < 10;
-    const char* dopo = q + (due ? 2 : 1);
-    if (prima < 10 && !cifra(*dopo)) {
-        const std::uint64_t una = n.valore * 10 + prima;
-        n.valore = std::min(due ? una * 10 + seconda : una, tetto_numero);
+    if (prima < 10 && seconda >= 10) {
+        n.valore = std::min(n.valore * 10 + prima, tetto_numero);
         n.con_cifre = true;
-        return dopo;
+        return q + 1;
+    }
+    if (prima < 10 && !cifra(q[2])) {
+        n.valore = std::min((n.valore * 10 + prima) * 10 + seconda, tetto_numero);
+        n.con_cifre = true;
+        return q + 2;
     }
     for (; cifra(*q); ++q) {
         n.valore = std::min(n.valore * 10 + static_cast<unsigned char>(*q - '0'), tetto_numero);
