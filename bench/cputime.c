@@ -6,7 +6,9 @@
  * CPU time (user plus system, from wait4, in seconds) and its peak resident
  * memory (KiB). With -c CPU, the program alone is pinned to that processor
  * (Linux), so that the drain, which the caller pins elsewhere, does not
- * share it. Usage: cputime [-c CPU] INPUT PROGRAM [ARG...] */
+ * share it. With -p, the program reads the input from a pipe instead,
+ * which a child of this process fills, on this process's processor.
+ * Usage: cputime [-c CPU] [-p] INPUT PROGRAM [ARG...] */
 
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -20,25 +22,55 @@
 
 static char drain[1 << 16];
 
+/* Copies the file INPUT into the descriptor `to`, and exits. */
+static void feed(const char *input, int to)
+{
+    int from = open(input, O_RDONLY);
+    ssize_t n;
+    while (from >= 0 && (n = read(from, drain, sizeof drain)) > 0) {
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(to, drain + done, (size_t)(n - done));
+            if (w <= 0) {
+                _exit(1);
+            }
+            done += w;
+        }
+    }
+    _exit(from < 0 ? 1 : 0);
+}
+
 int main(int argc, char **argv)
 {
     int first = 1;
     int cpu = -1;
     int fds[2];
+    int piped[2] = {-1, -1};
     int status = 0;
     struct rusage usage;
     pid_t pid;
+    pid_t feeder = -1;
     if (argc > 3 && strcmp(argv[1], "-c") == 0) {
         cpu = atoi(argv[2]);
         first = 3;
     }
+    if (argc > first && strcmp(argv[first], "-p") == 0) {
+        first++;
+        if (pipe(piped) != 0 || (feeder = fork()) < 0) {
+            return 1;
+        }
+        if (feeder == 0) {
+            close(piped[0]);
+            feed(argv[first], piped[1]);
+        }
+        close(piped[1]);
+    }
     if (argc < first + 2 || pipe(fds) != 0) {
-        fprintf(stderr, "usage: cputime [-c CPU] INPUT PROGRAM [ARG...]\n");
+        fprintf(stderr, "usage: cputime [-c CPU] [-p] INPUT PROGRAM [ARG...]\n");
         return 2;
     }
     pid = fork();
     if (pid == 0) {
-        int in = open(argv[first], O_RDONLY);
+        int in = piped[0] >= 0 ? piped[0] : open(argv[first], O_RDONLY);
         int null = open("/dev/null", O_WRONLY);
 #ifdef __linux__
         if (cpu >= 0) {
@@ -53,14 +85,20 @@ int main(int argc, char **argv)
         }
         close(fds[0]);
         close(fds[1]);
+        if (in != 0) {
+            close(in);
+        }
         execv(argv[first + 1], argv + first + 1);
         _exit(127);
     }
     close(fds[1]);
+    if (piped[0] >= 0) {
+        close(piped[0]);
+    }
     while (read(fds[0], drain, sizeof drain) > 0) {
     }
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) > 2) {
+        WEXITSTATUS(status) > 2 || (feeder > 0 && waitpid(feeder, NULL, 0) != feeder)) {
         fprintf(stderr, "cputime: %s failed\n", argv[first + 1]);
         return 1;
     }

@@ -8,7 +8,8 @@
 # from a buffer filled once, without looking at them), on three generated lists: the benchmark's own,
 # a realistic one (Italian names with accents, ages of one to three digits,
 # CRLF lines) and the same with two bad words every 1000 persons; input
-# from a file, standard output into a pipe that cputime.c drains. The
+# from a file, and then from a pipe, standard output into a pipe that
+# cputime.c drains. The
 # program runs pinned to one processor and the drain on another (where
 # taskset exists), the programs take turns within each round, and what is
 # reported is the median of the per-round ratios, with their spread: a
@@ -100,53 +101,68 @@ for kind in "${kinds[@]}"; do
     done
 done
 
-# cpu INPUT PROGRAM [ARG]: "seconds KiB" of one run.
-cpu() { "${pin[@]}" "$@"; }
+# cpu FROM INPUT PROGRAM [ARG]: "seconds KiB" of one run, its input read
+# from the file, or from a pipe that the drain's processor fills.
+cpu() {
+    local from=$1
+    shift
+    if [ "$from" = pipe ]; then
+        "${pin[@]}" -p "$@"
+    else
+        "${pin[@]}" "$@"
+    fi
+}
+froms=(file pipe)
 
 rows=$work/rounds.txt
 : >"$rows"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
 echo "$rounds rounds, each running floor, limit, maggiorenni and maggiorenni (libc++)${before[*]:+ and the earlier builds} in turn on each list"
 for ((r = 1; r <= rounds; r++)); do
-    for kind in "${kinds[@]}"; do
-        for n in "${sizes[@]}"; do
-            input=${list[$kind,$n]}
-            read -r f _ < <(cpu "$input" "$floor")
-            read -r l _ < <(cpu "$input" "$limit" "$(wc -c <"${output[$kind,$n]}")")
-            read -r g _ < <(cpu "$input" "$program")
-            read -r c _ < <(cpu "$input" "$program_libcxx")
-            earlier=""
-            for b in "${before[@]}"; do
-                read -r e _ < <(cpu "$input" "$b")
-                earlier+=" $e"
+    for from in "${froms[@]}"; do
+        for kind in "${kinds[@]}"; do
+            for n in "${sizes[@]}"; do
+                input=${list[$kind,$n]}
+                read -r f _ < <(cpu "$from" "$input" "$floor")
+                read -r l _ < <(cpu "$from" "$input" "$limit" "$(wc -c <"${output[$kind,$n]}")")
+                read -r g _ < <(cpu "$from" "$input" "$program")
+                read -r c _ < <(cpu "$from" "$input" "$program_libcxx")
+                earlier=""
+                for b in "${before[@]}"; do
+                    read -r e _ < <(cpu "$from" "$input" "$b")
+                    earlier+=" $e"
+                done
+                echo "$from $kind $n $f $l $g $c$earlier" >>"$rows"
             done
-            echo "$kind $n $f $l $g $c$earlier" >>"$rows"
         done
     done
 done
 
 # The median and the spread (lowest to highest) of a column of numbers.
 median() { sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f (%.2f-%.2f)", m, v[1], v[NR] }'; }
-# sel EXPRESSION: its value in each round of the list $kind of $n persons.
-sel() { awk -v k="$kind" -v n="$n" "\$1 == k && \$2 == n { print $1 }" "$rows"; }
+# sel EXPRESSION: its value in each round of the list $kind of $n persons
+# read from $from, of the columns after that first one.
+sel() { awk -v f="$from" -v k="$kind" -v n="$n" "\$1 == f && \$2 == k && \$3 == n { \$1 = \"\"; \$0 = \$0; print $1 }" "$rows"; }
 ms() { sort -g | awk '{ v[NR] = $1 } END { printf "%.0f", 1000 * (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 echo
-echo "| list | persons | program | CPU ms | CPU × floor | CPU × limit |"
-echo "|---|---|---|---|---|---|"
-for kind in "${kinds[@]}"; do
-    for n in "${sizes[@]}"; do
-        # The floor takes no bad word: it stops at the first.
-        if [ "$kind" != bad ]; then
-            echo "| $kind | $n | floor | $(sel '$3' | ms) | 1 | - |"
-        fi
-        echo "| $kind | $n | limit | $(sel '$4' | ms) | - | 1 |"
-        for column in 5 6; do
-            name=maggiorenni
-            [ "$column" = 5 ] || name="maggiorenni, libc++"
-            by_floor=-
-            [ "$kind" = bad ] || by_floor=$(sel "\$$column / \$3" | median)
-            echo "| $kind | $n | $name | $(sel "\$$column" | ms) | $by_floor | $(sel "\$$column / \$4" | median) |"
+echo "| standard input | list | persons | program | CPU ms | CPU × floor | CPU × limit |"
+echo "|---|---|---|---|---|---|---|"
+for from in "${froms[@]}"; do
+    for kind in "${kinds[@]}"; do
+        for n in "${sizes[@]}"; do
+            # The floor takes no bad word: it stops at the first.
+            if [ "$kind" != bad ]; then
+                echo "| $from | $kind | $n | floor | $(sel '$3' | ms) | 1 | - |"
+            fi
+            echo "| $from | $kind | $n | limit | $(sel '$4' | ms) | - | 1 |"
+            for column in 5 6; do
+                name=maggiorenni
+                [ "$column" = 5 ] || name="maggiorenni, libc++"
+                by_floor=-
+                [ "$kind" = bad ] || by_floor=$(sel "\$$column / \$3" | median)
+                echo "| $from | $kind | $n | $name | $(sel "\$$column" | ms) | $by_floor | $(sel "\$$column / \$4" | median) |"
+            done
         done
     done
 done
@@ -156,12 +172,14 @@ echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo un
 
 if ((${#before[@]} == 2)); then
     echo
-    echo "| list | persons | build | CPU × earlier build |"
-    echo "|---|---|---|---|"
-    for kind in "${kinds[@]}"; do
-        for n in "${sizes[@]}"; do
-            echo "| $kind | $n | g++ | $(sel '$5 / $7' | median) |"
-            echo "| $kind | $n | libc++ | $(sel '$6 / $8' | median) |"
+    echo "| standard input | list | persons | build | CPU × earlier build |"
+    echo "|---|---|---|---|---|"
+    for from in "${froms[@]}"; do
+        for kind in "${kinds[@]}"; do
+            for n in "${sizes[@]}"; do
+                echo "| $from | $kind | $n | g++ | $(sel '$5 / $7' | median) |"
+                echo "| $from | $kind | $n | libc++ | $(sel '$6 / $8' | median) |"
+            done
         done
     done
 fi
@@ -192,5 +210,5 @@ long_name=$inputs/name-16MiB.txt
 last=${sizes[${#sizes[@]} - 1]}
 echo
 printf 'peak memory (KiB): 1 person %s, %s persons %s, a 16 MiB name %s\n' \
-    "$(cpu "${list[bench,1]}" "$program" | cut -d' ' -f2)" "$last" \
-    "$(cpu "${list[bench,$last]}" "$program" | cut -d' ' -f2)" "$(cpu "$long_name" "$program" | cut -d' ' -f2)"
+    "$(cpu file "${list[bench,1]}" "$program" | cut -d' ' -f2)" "$last" \
+    "$(cpu file "${list[bench,$last]}" "$program" | cut -d' ' -f2)" "$(cpu file "$long_name" "$program" | cut -d' ' -f2)"
