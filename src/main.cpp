@@ -888,11 +888,11 @@ Testo annota_parola(Testo t, const char* a, Scarto& s)
 // 1.30 on the bad one), libc++'s 1.16 (0.99, 1.14). A name of the length
 // of the one before only copied by memcpy, with no resize, cost g++ 1.22
 // times the CPU on the realistic list and 1.66 on the benchmark's, where
-// it was meant to save. A longer name is set apart, so that the copy of
-// `coda` bytes stands alone: where both copies were written in the one
-// string's bytes, clang++ made them one call to the C library's memcpy of
-// either size, 12 instructions a person more with libc++ (the CPU showed
-// 0.99 to 1.00 times).
+// it was meant to save. A longer name is assigned apart, so that the copy
+// of `coda` bytes stands alone: with both copies inside the one
+// resize_and_overwrite, clang++ made them one call to the C library's
+// memcpy of either size, 12 instructions a person more with libc++ (the
+// CPU showed 0.99 to 1.00 times).
 SEMPRE_INLINE void metti_nome(std::string& nome, const char* da, std::size_t n)
 {
 #if defined(__cpp_lib_string_resize_and_overwrite)
