@@ -132,6 +132,20 @@ bool chiudi(int fd)
 #endif
 }
 
+#ifndef _WIN32
+// Polls `fd` alone for `eventi`, for up to `attesa` milliseconds (-1: as
+// long as it takes), again where a signal interrupts it: above 0 where it
+// is ready.
+int sonda(int fd, short eventi, int attesa)
+{
+    pollfd p{fd, eventi, 0};
+    int pronti = 0;
+    while ((pronti = poll(&p, 1, attesa)) < 0 && errno == EINTR) {
+    }
+    return pronti;
+}
+#endif
+
 // After a call on `fd` failed: waits until `fd` is ready to be read or
 // written, when the failure only said that it was not yet (a descriptor
 // left non-blocking by the parent). False when the failure is real, or the
@@ -148,11 +162,7 @@ bool aspetta_pronto(int fd, bool scrittura)
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
         return false;
     }
-    pollfd attesa{fd, static_cast<short>(scrittura ? POLLOUT : POLLIN), 0};
-    int pronti = 0;
-    while ((pronti = poll(&attesa, 1, -1)) < 0 && errno == EINTR) {
-    }
-    return pronti > 0;
+    return sonda(fd, static_cast<short>(scrittura ? POLLOUT : POLLIN), -1) > 0;
 #endif
 }
 
@@ -226,11 +236,7 @@ bool pronto(int fd)
     (void)fd;
     return false;
 #else
-    pollfd attesa{fd, POLLIN, 0};
-    int pronti = 0;
-    while ((pronti = poll(&attesa, 1, 0)) < 0 && errno == EINTR) {
-    }
-    return pronti > 0;
+    return sonda(fd, POLLIN, 0) > 0;
 #endif
 }
 
