@@ -1584,15 +1584,15 @@ void avvisa_guasto(std::string_view testo, int errore)
 
 // Once the list is finished at `t`: looks past its end, and leaves a file
 // to its next reader just past the answer's last digit, as if nothing after
-// it had been read. False where that last could not be done, which it
-// says.
+// it had been read: where the run began in it, and the bytes read since up
+// to `t.p`. False where that last could not be done, which it says.
 bool fine_elenco(Testo t)
 {
-    const std::int64_t letto = posizione(in.fd);
-    const auto dopo = static_cast<std::int64_t>(t.fine - t.p);
-    const bool lasciato = letto >= dopo;
+    const bool lasciato = in.inizio >= 0;
+    const std::int64_t dove =
+        in.inizio + static_cast<std::int64_t>(in.letti) + (t.p - in.buffer); // before the look
     oltre_la_fine(t, lasciato);
-    if (!lasciato || riposiziona(in.fd, letto - dopo)) {
+    if (!lasciato || riposiziona(in.fd, dove)) {
         return true;
     }
     if (dopo_le_domande()) {
