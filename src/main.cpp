@@ -12,6 +12,12 @@
 // reads it as a stream: each reader carries across the next block only what
 // it keeps of a word or a number, a bounded prefix and a few facts.
 
+// A file's offset past 2 GiB on a 32-bit system too, whatever the build
+// asks: where it is not, the seek back to the end of the list would fail.
+#if !defined(_WIN32) && !defined(_FILE_OFFSET_BITS)
+#define _FILE_OFFSET_BITS 64 // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -36,6 +42,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+static_assert(sizeof(off_t) >= 8, "a file's offset must reach past 2 GiB");
 #endif
 
 // The few helpers that run for every word of a long list are taken into the
@@ -244,8 +251,8 @@ bool pronto(int fd)
 bool puo_attendere(int fd)
 {
 #ifdef _WIN32
-    (void)fd;
-    return true;
+    struct _stat64 s {};
+    return _fstat64(fd, &s) != 0 || (s.st_mode & _S_IFMT) != _S_IFREG;
 #else
     struct stat s {};
     return fstat(fd, &s) != 0 || !S_ISREG(s.st_mode);
@@ -255,32 +262,47 @@ bool puo_attendere(int fd)
 // Where the next read of `fd` starts, in a file that keeps a position
 // (a regular file, a block device); -1 where it keeps none: a pipe, a
 // socket, a terminal, or a character device, whose offset, where lseek
-// gives one, says nothing of what was read.
-A_PARTE std::int64_t posizione(int fd)
+// gives one, says nothing of what was read. -1 too where it keeps one that
+// cannot be read, with its errno in `errore`, else 0.
+A_PARTE std::int64_t posizione(int fd, int& errore)
 {
+    errore = 0;
 #ifdef _WIN32
     struct _stat64 s {};
     if (_fstat64(fd, &s) != 0 || (s.st_mode & _S_IFMT) != _S_IFREG) {
         return -1;
     }
-    return _lseeki64(fd, 0, SEEK_CUR);
+    const std::int64_t qui = _lseeki64(fd, 0, SEEK_CUR);
 #else
     struct stat s {};
     if (fstat(fd, &s) != 0 || (!S_ISREG(s.st_mode) && !S_ISBLK(s.st_mode))) {
         return -1;
     }
-    return lseek(fd, 0, SEEK_CUR);
+    const std::int64_t qui = lseek(fd, 0, SEEK_CUR);
 #endif
+    if (qui < 0) {
+        errore = errno;
+    }
+    return qui;
 }
 
-// Moves the next read of `fd` to `dove`.
-bool riposiziona(int fd, std::int64_t dove)
+// What a seek met that ended elsewhere than asked, and said nothing.
+constexpr int fuori_posto = -1;
+
+// Moves the next read of `fd` to `dove`: 0 where it did, else the errno
+// of the failed call, or `fuori_posto`.
+int riposiziona(int fd, std::int64_t dove)
 {
+    errno = 0;
 #ifdef _WIN32
-    return _lseeki64(fd, dove, SEEK_SET) == dove;
+    const std::int64_t qui = _lseeki64(fd, dove, SEEK_SET);
 #else
-    return lseek(fd, static_cast<off_t>(dove), SEEK_SET) == static_cast<off_t>(dove);
+    const std::int64_t qui = lseek(fd, static_cast<off_t>(dove), SEEK_SET);
 #endif
+    if (qui == dove) {
+        return 0;
+    }
+    return qui < 0 && errno != 0 ? errno : fuori_posto;
 }
 
 // What a screen shows, as far as the program knows: whether its cursor is
@@ -293,11 +315,28 @@ struct Schermo {
 // Output to a descriptor in whole blocks. A failed write is remembered, and
 // everything after it is dropped: nothing is written twice or out of order.
 //
+// Of each message waiting behind standard output: where it starts in its
+// buffer, and where the question it speaks of starts in standard output.
+struct Attesa {
+    std::uint64_t domanda;
+    std::size_t da;
+};
+
+// Every message waiting at once: the shortest takes more than 40 bytes of
+// a buffer of `blocco`.
+struct Attese {
+    std::array<Attesa, blocco / 32> voci;
+    std::size_t quante = 0;
+};
+
 // A message follows the prompts before it. Where the two meet (one file,
 // pipe or terminal), whoever writes one writes standard output out first;
 // elsewhere the messages wait in their own buffer `dietro` standard
-// output's, and go out each time it does, or go where it fails. No message
-// is written once it has failed (but the one that says so).
+// output's, and go out each time it does. Where that write fails, each
+// message whose question reached standard output, even in part, goes out
+// all the same, as the person read it; the others, whose questions never
+// got out, do not. No message is begun once standard output has failed
+// (but the one that says so).
 struct Uscita {
     int fd = -1;
     char* buffer = nullptr;     // `blocco` bytes
@@ -306,8 +345,10 @@ struct Uscita {
     Schermo* schermo = nullptr; // where what it writes is seen
     bool riga_propria = false;  // a terminal, where its text starts a line
     bool fallita = false;
-    int errore = 0; // the errno of the failed write, or 0 where one moved nothing
+    int errore = 0;            // the errno of the failed write, or 0 where one moved nothing
+    std::uint64_t scritti = 0; // the bytes that reached the descriptor
     Uscita* dietro = nullptr;
+    Attese* attese = nullptr; // of the messages that wait behind another
 };
 
 // The cursor follows only what reached the screen.
@@ -318,6 +359,7 @@ void scrivi_tutto(Uscita& u, std::string_view testo)
         if (n > 0) {
             u.schermo->a_capo = testo[static_cast<std::size_t>(n) - 1] == '\n';
             testo.remove_prefix(static_cast<std::size_t>(n));
+            u.scritti += static_cast<std::uint64_t>(n);
         } else if (n == 0) {
             u.fallita = true;
         } else if (const int e = errno; e != EINTR && !aspetta_pronto(u.fd, true)) {
@@ -334,14 +376,22 @@ bool svuota(Uscita& u)
     const auto scarica = [](Uscita& v) {
         scrivi_tutto(v, std::string_view(v.buffer, static_cast<std::size_t>(v.p - v.buffer)));
         v.p = v.buffer;
+        if (v.attese != nullptr) {
+            v.attese->quante = 0;
+        }
     };
     scarica(u);
     if (u.dietro != nullptr) {
         if (u.fallita) {
-            u.dietro->p = u.dietro->buffer; // of prompts that never got out
-        } else {
-            scarica(*u.dietro);
+            Attese& a = *u.dietro->attese;
+            const auto* taglio =
+                std::find_if(a.voci.begin(), a.voci.begin() + a.quante,
+                             [&u](const Attesa& m) { return m.domanda >= u.scritti; });
+            if (taglio != a.voci.begin() + a.quante) {
+                u.dietro->p = u.dietro->buffer + taglio->da;
+            }
         }
+        scarica(*u.dietro);
     }
     return !u.fallita;
 }
@@ -499,7 +549,8 @@ struct Ingresso {
     // that the bound cuts is shown as cut.
     bool dopo_la_fine = false;
     std::size_t ancora = 2 * blocco;
-    bool interrotta = false; // the input ended there, not at its end
+    bool interrotta = false;  // the input ended there, not at its end
+    int posizione_ignota = 0; // the errno where a file's position could not be read
     // For the line on which a message's word stands, where standard input
     // is not a terminal, at which a person sees it: the line feeds before
     // `contate`, in the data at hand. A stream's data is counted as it
@@ -547,8 +598,11 @@ void leggi_blocco(Ingresso& in)
 // before them.
 void leggi_finche(Ingresso& in, bool scritto, bool eco_prima)
 {
+    // After the end, a read that can wait takes no more than the bound.
+    const std::size_t quanti =
+        in.dopo_la_fine && in.attesa_possibile ? std::min(blocco, in.ancora) : blocco;
     for (;;) {
-        const long n = leggi_fd(in.fd, in.buffer, blocco);
+        const long n = leggi_fd(in.fd, in.buffer, quanti);
         if (n > 0) {
             if (in.dopo_la_fine) {
                 in.ancora -= std::min(in.ancora, static_cast<std::size_t>(n));
@@ -611,6 +665,7 @@ std::array<char, blocco + coda> buffer_in;
 std::array<char, blocco> rilettura; // a file's data read again, for a line
 Uscita out{1, buffer_out.data(), buffer_out.data(), buffer_out.data() + blocco};
 Uscita err{2, buffer_err.data(), buffer_err.data(), buffer_err.data() + blocco};
+Attese attese_err;
 Ingresso in{0, buffer_in.data(), buffer_in.data()};
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
@@ -649,7 +704,7 @@ void prepara()
     in.legata = &out;
     in.attesa_possibile = puo_attendere(in.fd);
     in.contate = in.buffer;
-    in.inizio = posizione(in.fd);
+    in.inizio = posizione(in.fd, in.posizione_ignota);
     in.terminale = terminale(in.fd);
 #ifdef _WIN32
     // A Ctrl-Z byte ends the input only where a person types it.
@@ -665,6 +720,7 @@ void prepara()
     out.riga_propria = in.eco == out.schermo;
     if (!stessa_meta(out.fd, err.fd)) {
         out.dietro = &err;
+        err.attese = &attese_err;
     }
 }
 
@@ -750,16 +806,21 @@ struct Resto {
 // `t.p`, from `a`, a place in it; `fine(a, t.fine)` says where it ends in
 // the data at hand. While it runs to the end of the data, hands the part at
 // hand to `tieni`, which keeps what the reader needs of it, and reads the
-// next block in its place.
+// next block in its place. Once it has taken a whole block, the prompts are
+// written out: an input that never ends a word (/dev/zero) is always ready,
+// and no read would wait for them.
 template <typename Termine, typename Tieni>
 Resto attraversa(Testo t, const char* a, Termine termine, Tieni tieni)
 {
-    for (;;) {
+    for (bool primo = true;; primo = false) {
         a = termine(a, t.fine);
         if (a != t.fine || in.esaurita) {
             return {t, a};
         }
         tieni(t.p, a);
+        if (!primo) {
+            (void)svuota(*in.legata);
+        }
         t = riempi(in);
         a = t.p;
     }
@@ -1069,7 +1130,7 @@ constexpr std::string_view input_terminato = "input terminato prima della fine d
 constexpr std::string_view guasto_lettura = "errore di lettura dallo standard input";
 constexpr std::string_view guasto_scrittura = "errore di scrittura sullo standard output";
 constexpr std::string_view guasto_posizione =
-    "errore nel riportare lo standard input alla fine dell'elenco";
+    "errore nel riposizionare lo standard input alla fine dell'elenco";
 constexpr std::string_view errore_di_sistema = "errore di sistema ";
 
 // What a failed read or write met, in the program's own words: the C
@@ -1108,6 +1169,10 @@ std::string_view causa(int errore)
         return "permesso negato";
     case EAGAIN:
         return "risorsa temporaneamente non disponibile";
+    case EOVERFLOW:
+        return "valore troppo grande per il tipo di dato";
+    case fuori_posto:
+        return "posizione diversa da quella richiesta";
     default:
         return {};
     }
@@ -1147,12 +1212,28 @@ void avvisa(std::string_view testo)
     }
 }
 
-// Whether a message may be written now, after the questions before it:
-// where it meets standard output, they are written out first. False once
-// standard output has failed.
-bool dopo_le_domande()
+// Whether a message may be written now, after the questions before it,
+// the last of which, the one it speaks of, is `domanda` bytes long: where
+// it meets standard output, they are written out first, and the message
+// goes where its question reached it, even in part; elsewhere it waits
+// behind them, noted so that the same holds where they fail. False where
+// standard output had failed before: the dialogue stopped for it.
+bool dopo_le_domande(std::size_t domanda)
 {
-    return out.dietro == nullptr ? svuota(out) : !out.fallita;
+    if (out.fallita) {
+        return false;
+    }
+    const std::uint64_t inizio =
+        out.scritti + static_cast<std::uint64_t>(out.p - out.buffer) - domanda;
+    if (out.dietro == nullptr) {
+        return svuota(out) || inizio < out.scritti;
+    }
+    if (err.attese->quante == err.attese->voci.size()) {
+        (void)svuota(out);
+    }
+    err.attese->voci.at(err.attese->quante++) = {inizio,
+                                                 static_cast<std::size_t>(err.p - err.buffer)};
+    return true;
 }
 
 void mostra(const Scarto& visto);
@@ -1187,7 +1268,7 @@ bool scarta(const Domanda& d, const Numero& n, Testo& t, const char* a, bool pri
     const bool indizio = prima_parola && (d.indizio == Indizio::stessa_riga
                                               ? !spazi.a_capo && !n.con_cifre && !visto.con_cifre
                                               : !spazi.presenti);
-    if ((t.p == t.fine && in.fallita) || !dopo_le_domande()) {
+    if ((t.p == t.fine && in.fallita) || !dopo_le_domande(d.testo.size())) {
         return false;
     }
     avvisa_parola(n.con_cifre ? (indizio ? d.fuori_indizio : d.fuori)
@@ -1289,7 +1370,7 @@ DI_RADO Nome nome_attaccato(Testo t, std::string& nome)
 {
     Scarto visto;
     visto.riga = riga(in, t.p);
-    if (!leggi_nome(t, nome) || !dopo_le_domande()) {
+    if (!leggi_nome(t, nome) || !dopo_le_domande(domanda_fine.testo.size())) {
         return {t, false};
     }
     annota(visto, nome.data(), nome.data() + nome.size());
@@ -1312,21 +1393,19 @@ SEMPRE_INLINE bool chiedi_nome(Testo& t, std::string& nome)
     return chiedi(domanda_nome, t) && leggi_nome(t, nome);
 }
 
-// Once the list is finished at `t`: where the input goes on with another
-// word, says so, quoting it, since nothing after the end is taken. Only
-// what can be read without waiting is looked at: of a regular file the
-// blanks up to the next word, of a pipe, a socket or a terminal what is
-// ready now, so that a client that keeps its end open, waiting for the
-// result, gets it at once; and of the word no more than its message shows,
-// so that a word of gigabytes costs one block. `lasciato`: the rest of a
-// file is left to the next reader.
-DI_RADO void oltre_la_fine(Testo t, bool lasciato)
+// Once the list is finished at `t`: whether the input goes on with another
+// word, which is noted in `visto` for its message, since nothing after the
+// end is taken. Only what can be read without waiting is looked at: of a
+// regular file the blanks up to the next word, of a pipe, a socket or a
+// terminal what is ready now, so that a client that keeps its end open,
+// waiting for the result, gets it at once; and of the word no more than
+// its message shows, so that a word of gigabytes costs one block.
+DI_RADO bool oltre_la_fine(Testo t, Scarto& visto)
 {
     in.dopo_la_fine = true;
     if (!a_parola(t, ignora)) {
-        return;
+        return false;
     }
-    Scarto visto;
     visto.riga = riga(in, t.p);
     const Resto r = attraversa(
         t, t.p,
@@ -1339,10 +1418,7 @@ DI_RADO void oltre_la_fine(Testo t, bool lasciato)
     annota(visto, r.t.p, r.termine);
     // Cut by the bound, by what had arrived, or by a failed read.
     visto.troncato = r.termine == r.t.fine && (in.interrotta || in.fallita);
-    if (!dopo_le_domande()) {
-        return;
-    }
-    avvisa_parola(lasciato ? oltre_file : oltre_flusso, visto);
+    return true;
 }
 
 // The length of the UTF-8 sequence at the start of `s` if it is well formed
@@ -1585,20 +1661,27 @@ void avvisa_guasto(std::string_view testo, int errore)
 // Once the list is finished at `t`: looks past its end, and leaves a file
 // to its next reader just past the answer's last digit, as if nothing after
 // it had been read: where the run began in it, and the bytes read since up
-// to `t.p`. False where that last could not be done, which it says.
+// to `t.p`. Then tells of a word after the end, saying whether the rest of
+// the file was left, and of a file that could not be. False where that
+// last could not be done.
 bool fine_elenco(Testo t)
 {
-    const bool lasciato = in.inizio >= 0;
+    const bool file = in.inizio >= 0 || in.posizione_ignota != 0;
     const std::int64_t dove =
         in.inizio + static_cast<std::int64_t>(in.letti) + (t.p - in.buffer); // before the look
-    oltre_la_fine(t, lasciato);
-    if (!lasciato || riposiziona(in.fd, dove)) {
-        return true;
+    Scarto visto;
+    const bool oltre = oltre_la_fine(t, visto);
+    int errore = 0;
+    if (file) {
+        errore = in.inizio >= 0 ? riposiziona(in.fd, dove) : in.posizione_ignota;
     }
-    if (dopo_le_domande()) {
-        avvisa_guasto(guasto_posizione, errno);
+    if (oltre && dopo_le_domande(domanda_fine.testo.size())) {
+        avvisa_parola(file && errore == 0 ? oltre_file : oltre_flusso, visto);
     }
-    return false;
+    if (errore != 0 && dopo_le_domande(domanda_fine.testo.size())) {
+        avvisa_guasto(guasto_posizione, errore);
+    }
+    return errore == 0;
 }
 } // namespace
 
@@ -1612,6 +1695,9 @@ int main()
     bool finito = false;
     bool scartata = false; // a word was dropped on the way
 
+    // The question at which the input ended, which its message speaks of.
+    std::string_view chiesta = domanda_nome;
+
     prepara();
     Testo t{in.buffer, in.fine};
     do {
@@ -1620,6 +1706,7 @@ int main()
         }
 
         if (!leggi_intero(domanda_eta, eta, scartata, t)) {
+            chiesta = domanda_eta.testo;
             break;
         }
         if (eta > 17) {
@@ -1627,6 +1714,7 @@ int main()
         }
 
         if (!leggi_intero(domanda_fine, risp, scartata, t, eta)) {
+            chiesta = domanda_fine.testo;
             break;
         }
         finito = risp != 0;
@@ -1635,13 +1723,17 @@ int main()
 
     // The questions asked are out before the message, which is not written
     // once they could not be.
-    if (!finito && dopo_le_domande()) {
+    if (!finito && dopo_le_domande(chiesta.size())) {
         if (in.fallita) {
             avvisa_guasto(guasto_lettura, in.errore);
         } else {
             messaggio();
             avvisa(input_terminato);
         }
+    }
+    // Every message is out before the result line, wherever it goes.
+    if (err.p != err.buffer) {
+        (void)svuota(out);
     }
     a_inizio_riga(out);
     (void)scrivi(out, risultato);

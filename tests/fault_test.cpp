@@ -9,7 +9,9 @@
 #include "process.hpp"
 #include "texts.hpp"
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -69,6 +71,7 @@ struct Calls {
     long reads = -1;
     long writes = -1;
     long messages = -1; // writes to standard error
+    std::string order;  // of the writes: 1 for standard output, 2 for standard error
 };
 
 // (A file of `input`, then a hole of `hole` NULs.)
@@ -85,7 +88,8 @@ Calls counting(const std::string& input, Result& r, std::uint64_t hole = 0)
     Calls calls;
     std::ifstream file(path);
     std::string word;
-    file >> word >> calls.reads >> word >> calls.writes >> word >> calls.messages;
+    file >> word >> calls.reads >> word >> calls.writes >> word >> calls.messages >> word >>
+        calls.order;
     unlink(path.c_str());
     return calls;
 }
@@ -634,19 +638,34 @@ TEST_F(AfterTheEnd, WordCutByAFailedReadIsShownCut)
 }
 
 // Where the rest of a file cannot be left to its next reader, the program
-// says so after its other messages, and exits with 1; the count stands.
+// says so after its other messages, which say that the rest was not left,
+// and exits with 1; the count stands. So it does where the file's position
+// could not be read at the start, or the seek went elsewhere and said
+// nothing: a cause of its own, not an errno left by an earlier call.
 TEST_F(AfterTheEnd, FailedSeekIsTold)
 {
-    for (const int error : {EIO, EINVAL}) {
-        Options options = injected(Input::File, {"GUASTO_POSIZIONE=" + std::to_string(error)});
-        const Result r = run("Mario 20 1 Luigi", options);
-        EXPECT_EQ(r.out, turno + risultato(1));
-        EXPECT_EQ(r.err,
-                  oltre_file("Luigi") + guasto("errore nel riportare lo standard input alla fine "
-                                               "dell'elenco",
-                                               error == EIO ? eio : "argomento non valido"));
-        EXPECT_EQ(r.status, 1);
+    struct Seek {
+        std::string fault;
+        std::string cause;
+    };
+    const std::vector<Seek> seeks = {
+        {"GUASTO_POSIZIONE=" + std::to_string(EIO), eio},
+        {"GUASTO_POSIZIONE=" + std::to_string(EINVAL), "argomento non valido"},
+        {"GUASTO_POSIZIONE=0", "posizione diversa da quella richiesta"},
+        {"GUASTO_INIZIO=" + std::to_string(EIO), eio},
+        {"GUASTO_INIZIO=" + std::to_string(EOVERFLOW), "valore troppo grande per il tipo di dato"},
+    };
+    for (const Seek& seek : seeks) {
+        const Result r = run("Ada 30 1\nBea 20 1\n", injected(Input::File, {seek.fault}));
+        EXPECT_EQ(r.out, turno + risultato(1)) << seek.fault;
+        EXPECT_EQ(r.err, oltre("Bea", 2) + posizione(seek.cause)) << seek.fault;
+        EXPECT_EQ(r.status, 1) << seek.fault;
     }
+    // With nothing after the end, the message of the seek alone.
+    const Result r =
+        run("Ada 30 1\n", injected(Input::File, {"GUASTO_INIZIO=" + std::to_string(EIO)}));
+    EXPECT_EQ(r.err, posizione(eio));
+    EXPECT_EQ(r.status, 1);
 }
 
 // Of a file, the data let go is read again only for a message's line:
@@ -726,8 +745,22 @@ TEST_F(AfterTheEnd, MessagesGoOutWithThePrompts)
     }
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err == messages) << r.err.substr(0, 300);
-    EXPECT_EQ(calls.writes, static_cast<long>((r.out.size() + 65535) / 65536));
+    // One write more: the prompts before the last messages go out before
+    // them, and the result line after.
+    EXPECT_EQ(calls.writes, static_cast<long>((r.out.size() + 65535) / 65536) + 1);
     EXPECT_LE(calls.messages, calls.writes);
+}
+
+// A message waiting behind the prompts goes out before the result line,
+// wherever standard error goes: the writes are the prompts, the message,
+// then the result line.
+TEST_F(AfterTheEnd, MessageGoesOutBeforeTheResultLine)
+{
+    Result r;
+    const Calls calls = counting("Mario 20 1 Luigi\n", r);
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, oltre_file("Luigi"));
+    EXPECT_EQ(calls.order, "121");
 }
 
 class PieceSizes : public InjectedWith<unsigned> {};
@@ -873,6 +906,188 @@ TEST_P(Causes, AreSaidInItalian)
 
 INSTANTIATE_TEST_SUITE_P(Faults, Causes, testing::ValuesIn(causes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A reader of standard output that leaves once it has the prompts it
+// waited for: the end of the input, which came after them, is still told,
+// before the write error, or before the signal that a shell's default
+// leaves to end the program.
+TEST(MessagesWhenOutputFails, ReaderThatLeavesAfterThePrompts)
+{
+    for (const bool sigpipe_ignored : {true, false}) {
+        Pipe in = make_pipe();
+        Pipe out = make_pipe();
+        Pipe err = make_pipe();
+        write_all(in[1], "Ada 30 0\n");
+        Options options;
+        options.sigpipe_ignored = sigpipe_ignored;
+        const pid_t pid = spawn(Stdio{in[0], out[1], err[1]}, options);
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        std::string seen;
+        ASSERT_TRUE(read_until(out[0], seen, turno.size() + nome.size(), 10000));
+        EXPECT_EQ(seen, turno + nome);
+        close(out[0]);
+        close(in[1]);
+        Result r;
+        ASSERT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 10000));
+        wait_for(pid, r, 10000);
+        close(err[0]);
+        if (sigpipe_ignored) {
+            EXPECT_EQ(r.err, terminato + scrittura("pipe chiusa dal lettore"));
+            EXPECT_EQ(r.status, 1);
+        } else {
+            EXPECT_EQ(r.err, terminato);
+            EXPECT_EQ(r.signal, SIGPIPE);
+        }
+    }
+}
+
+// A write of standard output that stops part way through a block, as at a
+// file size limit: each message whose question reached standard output,
+// even in part, is on standard error before the write error; a message
+// whose question did not reach it is not, though it waited in the buffer.
+using OutputCut = InjectedWith<std::size_t>;
+
+// A list with a name of two words every 500 persons, from the 8th; what
+// the program writes for it, and where each message's question starts.
+struct Cut {
+    std::string list;
+    std::string out;
+    std::vector<std::pair<std::size_t, std::string>> messages;
+};
+
+Cut cut_list()
+{
+    Cut c;
+    for (std::size_t i = 0; i < 6000; ++i) {
+        const std::string number = std::to_string(i);
+        const bool bad = i % 500 == 7;
+        c.list.append("P").append(5 - number.size(), '0').append(number);
+        c.list.append(bad ? " x 30 0\n" : " 30 0\n");
+        c.out += nome;
+        if (bad) {
+            c.messages.emplace_back(c.out.size(), eta_dopo_nome("x", i + 1));
+            c.out += eta;
+        }
+        c.out += eta + finito;
+    }
+    c.list += "End 30 1\n";
+    c.out += turno + risultato(6001);
+    return c;
+}
+
+TEST_P(OutputCut, KeepsTheMessagesWhoseQuestionsGotOut)
+{
+    static const Cut c = cut_list();
+    const std::size_t bytes = GetParam();
+    const Result r =
+        run(c.list, injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(EFBIG) + ":" +
+                                           std::to_string(bytes)}));
+    std::string told;
+    for (const auto& [question, message] : c.messages) {
+        if (question < bytes) {
+            told += message;
+        }
+    }
+    EXPECT_TRUE(r.out == c.out.substr(0, bytes)) << r.out.size() << " bytes written";
+    EXPECT_EQ(r.err, told + scrittura("file troppo grande"));
+    EXPECT_EQ(r.status, 1);
+}
+
+// As `ulimit -f 100` in bash, in a second block whose messages wait; and
+// inside the question of the 2509th person, whose message goes with its
+// first byte.
+INSTANTIATE_TEST_SUITE_P(Faults, OutputCut,
+                         testing::Values(std::size_t{102400}, std::size_t{2508 * 42 + 7}),
+                         [](const auto& info) { return "after_" + std::to_string(info.param); });
+
+// Standard error a pipe whose reader has gone: the program ends by the
+// signal at the message, which goes out before the result line, and so the
+// result line is not written.
+TEST(MessagesWhenOutputFails, StandardErrorWithoutAReader)
+{
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    close(err[0]);
+    const int file = file_with("Mario 20 1 Luigi\n");
+    const pid_t pid = spawn(Stdio{file, out[1], err[1]});
+    close(file);
+    close(out[1]);
+    close(err[1]);
+    Result r;
+    ASSERT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 10000));
+    wait_for(pid, r, 10000);
+    close(out[0]);
+    EXPECT_EQ(r.out, turno);
+    EXPECT_EQ(r.signal, SIGPIPE);
+}
+
+// An input that never ends a word, always ready (/dev/zero): the first
+// prompt is written all the same, once a block of the name is read.
+TEST(EndlessWord, ShowsTheFirstPrompt)
+{
+    const int zero = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    if (zero < 0) {
+        GTEST_SKIP() << "this system has no /dev/zero";
+    }
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    const pid_t pid = spawn(Stdio{zero, out[1], err[1]});
+    close(zero);
+    close(out[1]);
+    close(err[1]);
+    std::string seen;
+    const bool shown = read_until(out[0], seen, nome.size(), 10000);
+    kill(pid, SIGKILL);
+    Result r;
+    wait_for(pid, r, 10000);
+    close(out[0]);
+    close(err[0]);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(seen, nome);
+}
+
+// After the end, a pipe is read no further than the bound, 128 KiB past
+// what was read by then, whatever a read could bring: in packets, so that
+// each read takes one, the word that stands across the bound is shown cut
+// there.
+TEST(AfterTheEndOfAPacketPipe, ReadsNoFurtherThanTheBound)
+{
+    std::array<int, 2> in{-1, -1};
+    if (pipe2(in.data(), O_DIRECT | O_CLOEXEC) != 0) {
+        GTEST_SKIP() << "this system has no packet pipes";
+    }
+#ifdef F_SETPIPE_SZ
+    const bool room = fcntl(in[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
+#else
+    const bool room = false;
+#endif
+    if (!room) {
+        close(in[0]);
+        close(in[1]);
+        GTEST_SKIP() << "a pipe cannot hold 1 MiB here";
+    }
+    write_all(in[1], "a 20 1 ");
+    write_all(in[1], std::string(2 * block - 2, ' '));
+    write_all(in[1], " Luigi");
+    close(in[1]);
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    const pid_t pid = spawn(Stdio{in[0], out[1], err[1]});
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    Result r;
+    ASSERT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 10000));
+    ASSERT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 10000));
+    wait_for(pid, r, 10000);
+    close(out[0]);
+    close(err[0]);
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, oltre("L..."));
+    EXPECT_EQ(r.status, 0);
+}
 
 } // namespace
 } // namespace test

@@ -20,13 +20,18 @@
 //                             where another reader takes the data between the
 //                             poll and the read
 //   GUASTO_CONTA=PATH         at exit, writes "reads R\nwrites W\nmessages M\n"
-//                             to PATH: the calls on descriptors 0, 1 and 2
+//                             to PATH: the calls on descriptors 0, 1 and 2;
+//                             then "order " and a digit for each write to 1
+//                             or 2, in the order they were made
 //   GUASTO_CHIUSURA=ERRNO     close(2) of descriptor 1 closes it, then fails
 //                             with ERRNO, as for a write that failed late
 //   GUASTO_RILETTURA=ERRNO    pread(2) of descriptor 0 fails with ERRNO
 //   GUASTO_POSIZIONE=ERRNO    lseek(2) of descriptor 0 to a place of its own
 //                             (SEEK_SET) fails with ERRNO; asking where it
-//                             stands still works
+//                             stands still works. ERRNO 0: it goes nowhere,
+//                             and returns 0 without a word
+//   GUASTO_INIZIO=ERRNO       lseek(2) of descriptor 0 that asks where it
+//                             stands (SEEK_CUR) fails with ERRNO
 //
 // A read after a failed write is reported on standard error, where the tests
 // compare every byte, so that such a read cannot pass unseen.
@@ -77,8 +82,10 @@ struct Plan {
     const char* count = std::getenv("GUASTO_CONTA");
     int close_error =
         std::getenv("GUASTO_CHIUSURA") != nullptr ? std::stoi(std::getenv("GUASTO_CHIUSURA")) : 0;
-    int seek_error =
-        std::getenv("GUASTO_POSIZIONE") != nullptr ? std::stoi(std::getenv("GUASTO_POSIZIONE")) : 0;
+    bool seek_fails = std::getenv("GUASTO_POSIZIONE") != nullptr;
+    int seek_error = seek_fails ? std::stoi(std::getenv("GUASTO_POSIZIONE")) : 0;
+    int tell_error =
+        std::getenv("GUASTO_INIZIO") != nullptr ? std::stoi(std::getenv("GUASTO_INIZIO")) : 0;
     int pread_error =
         std::getenv("GUASTO_RILETTURA") != nullptr ? std::stoi(std::getenv("GUASTO_RILETTURA")) : 0;
 };
@@ -97,6 +104,7 @@ struct State {
     Done read;
     Done write;
     long messages = 0;
+    std::string order; // of the writes to 1 and 2
     bool write_failed = false;
     bool poll_interrupted = false;
 
@@ -115,7 +123,7 @@ struct State {
         try {
             const std::string text = "reads " + std::to_string(read.calls) + "\nwrites " +
                                      std::to_string(write.calls) + "\nmessages " +
-                                     std::to_string(messages) + "\n";
+                                     std::to_string(messages) + "\norder " + order + "\n";
             const int fd = open(plan.count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             if (fd < 0 || !tell(fd, text) || close(fd) != 0) {
                 std::abort();
@@ -212,9 +220,16 @@ template <typename Offset> Offset seek(const char* name, int fd, Offset offset, 
     try {
         using SeekFn = Offset (*)(int, Offset, int);
         const auto real = next<SeekFn>(name);
-        const int error = state().plan.seek_error;
-        if (fd == 0 && whence == SEEK_SET && error != 0) {
-            errno = error;
+        const Plan& plan = state().plan;
+        if (fd == 0 && whence == SEEK_SET && plan.seek_fails) {
+            if (plan.seek_error == 0) {
+                return 0;
+            }
+            errno = plan.seek_error;
+            return -1;
+        }
+        if (fd == 0 && whence == SEEK_CUR && plan.tell_error != 0) {
+            errno = plan.tell_error;
             return -1;
         }
         return real(fd, offset, whence);
@@ -263,8 +278,10 @@ ssize_t write(int fd, const void* buffer, std::size_t size)
     State& s = state();
     if (fd != 1) {
         s.messages += fd == 2 ? 1 : 0;
+        s.order += fd == 2 ? "2" : "";
         return real(fd, buffer, size);
     }
+    s.order += "1";
     const long long n = allowed(s.plan.write, s.write, size);
     if (n < 0) {
         s.write_failed = errno != EINTR && errno != EAGAIN;

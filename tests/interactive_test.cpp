@@ -580,6 +580,29 @@ TEST(Interactive, TwoTerminals)
     EXPECT_EQ(exit_status(pid), 2);
 }
 
+// A terminal that hangs up while the program waits for an answer, with
+// standard error elsewhere: the failed read, which came after the prompts
+// the person saw, is told there before the failed write.
+TEST(Interactive, TerminalThatHangsUp)
+{
+    Terminal t(-2);
+    const int slave = t.open_slave();
+    Pipe err = make_pipe();
+    const pid_t pid = spawn(Stdio{slave, slave, err[1], false});
+    close(slave);
+    close(err[1]);
+    std::string seen;
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome));
+    write_all(t.master, "Mario 20\n");
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome + screen("Mario 20\n") + eta + finito));
+    close(t.master);
+    t.master = -1;
+    std::string message;
+    ASSERT_NO_FATAL_FAILURE(await_end(err[0], message, lettura(eio) + scrittura(eio)));
+    close(err[0]);
+    EXPECT_EQ(exit_status(pid), 1);
+}
+
 // After a failed write, the cursor is where the last text that reached the
 // terminal left it: at the start, after the first prompt, or at the start
 // of the line after a message.

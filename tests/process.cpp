@@ -184,8 +184,9 @@ int write_only_file()
             _exit(127);
         }
     }
-    // The tests ignore SIGPIPE; the program must start as from a shell.
-    if (signal(SIGPIPE, SIG_DFL) == SIG_ERR) {
+    // The tests ignore SIGPIPE; the program must start as from a shell,
+    // unless asked to start as after `trap '' PIPE`.
+    if (signal(SIGPIPE, options.sigpipe_ignored ? SIG_IGN : SIG_DFL) == SIG_ERR) {
         _exit(127);
     }
     execve(*argv, argv, envp);

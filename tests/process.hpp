@@ -46,6 +46,7 @@ struct Options {
     std::size_t keep = 0;            // keep only the last `keep` bytes of output
     std::uint64_t hole = 0;          // a file input goes on with this many NULs, taking no disk
     bool rest = false;               // of a file input, keep what its next reader gets
+    bool sigpipe_ignored = false;    // the child starts with SIGPIPE ignored
     int timeout_ms = 60000;          // then the child is killed
 };
 

@@ -138,5 +138,9 @@ inline std::string scrittura(const std::string& cause)
 {
     return guasto("errore di scrittura sullo standard output", cause);
 }
+inline std::string posizione(const std::string& cause)
+{
+    return guasto("errore nel riposizionare lo standard input alla fine dell'elenco", cause);
+}
 
 } // namespace test

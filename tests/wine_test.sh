@@ -62,6 +62,17 @@ else
     od -c "$work/err" | tail -4
     status=1
 fi
+# A file's last word, read to the file's end, is shown whole.
+printf 'a 20 1 Luigi' >"$work/list"
+"$wine" "$program" <"$work/list" >"$work/out" 2>"$work/err" && got=0 || got=$?
+printf 'maggiorenni:-:1: elenco finito prima di "Luigi": il resto del file e'"'"' rimasto da leggere (per continuare l'"'"'elenco bisognava rispondere 0)\r\n' >"$work/expected-err"
+if [ "$got" -eq 0 ] && cmp -s "$work/err" "$work/expected-err"; then
+    echo "passed: a file's last word after the end"
+else
+    echo "FAILED: a file's last word after the end (exit $got)"
+    od -c "$work/err" | tail -4
+    status=1
+fi
 # The cause of a failed write, from the C runtime's errno.
 if [ -w /dev/full ]; then
     printf 'Ada 30 1\n' | "$wine" "$program" >/dev/full 2>"$work/err" && got=0 || got=$?
