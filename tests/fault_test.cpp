@@ -176,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                         CutWord{"a_name", "Adalberto 30 1\n", 3, nome + risultato(0)},
                         CutWord{"a_word_that_is_not_a_number", "Ada abcdef 30 1\n", 7,
                                 nome + eta + risultato(0)},
+                        // A name glued to the answer 0, cut: neither taken nor asked for.
+                        CutWord{"a_name_glued_to_the_answer", "Mario 20 0Luigi 30 1\n", 12,
+                                turno + risultato(1)},
                         CutWord{"a_name_longer_than_a_block",
                                 std::string(3 * block, 'n') + " 30 1\n", 2 * block + 5,
                                 nome + risultato(0)}),
@@ -626,15 +629,44 @@ TEST_F(AfterTheEnd, HugeWordIsNotReadWhole)
     EXPECT_EQ(calls.reads, 1);
 }
 
-// A word whose read failed after its first bytes is shown as cut.
+// A word whose read failed after its first bytes is shown as cut, with
+// all that was read of it.
 TEST_F(AfterTheEnd, WordCutByAFailedReadIsShownCut)
 {
-    const Result r = run("Mario 20 1 Luigi",
-                         injected(Input::Pipe, {"GUASTO_PEZZI=13",
-                                                "GUASTO_LETTURA=" + std::to_string(EIO) + ":13"}));
-    EXPECT_EQ(r.out, turno + risultato(1));
-    EXPECT_EQ(r.err, oltre("Lu..."));
-    EXPECT_EQ(r.status, 0);
+    const std::vector<std::pair<std::string, std::string>> words = {
+        {"Luigi", "Luig..."},
+        {std::string("a\x01") + "bcd", "a\\x01bc..."},
+    };
+    for (const auto& [word, shown] : words) {
+        const Result r =
+            run("Mario 20 1 " + word,
+                injected(Input::Pipe,
+                         {"GUASTO_PEZZI=15", "GUASTO_LETTURA=" + std::to_string(EIO) + ":15"}));
+        EXPECT_EQ(r.out, turno + risultato(1)) << word;
+        EXPECT_EQ(r.err, oltre(shown)) << word;
+        EXPECT_EQ(r.status, 0) << word;
+    }
+}
+
+// However long the word after the end, no more of it is read than its
+// message shows: from a file read 16 bytes at a time, the list's read and
+// four more.
+TEST_F(AfterTheEnd, LongWordIsReadOnlyAsFarAsItIsShown)
+{
+    Options options = injected(Input::File, {"GUASTO_PEZZI=16"});
+    std::string path = "/tmp/maggiorenni-conta-XXXXXX";
+    const int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    options.env.push_back("GUASTO_CONTA=" + path);
+    const Result r = run("Mario 20 1 " + std::string(100000, 'x'), options);
+    std::ifstream file(path);
+    std::string word;
+    long reads = -1;
+    file >> word >> reads;
+    unlink(path.c_str());
+    EXPECT_EQ(r.err, oltre_file(std::string(64, 'x') + "..."));
+    EXPECT_EQ(reads, 5);
 }
 
 // Where the rest of a file cannot be left to its next reader, the program
@@ -680,6 +712,44 @@ TEST_F(AfterTheEnd, FileThatCannotBeReadAgainGivesNoLine)
     EXPECT_EQ(r.err, eta_dopo_nome("abc", senza_riga));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(run(list, injected(Input::File, {})).err, eta_dopo_nome("abc", 20001));
+}
+
+// A file's data let go is read again for a message's line however the
+// reads fall: in short pieces, one byte at a time across a whole block,
+// interrupted once by a signal; where the file ends early (it shrank),
+// the message goes without its line.
+TEST_F(AfterTheEnd, FileLinesReadAgainInAnyPieces)
+{
+    struct Reread {
+        const char* name;
+        std::string list;
+        std::vector<std::string> faults;
+        std::string err;
+    };
+    const std::string filler = times(3000, "Ada 20 0\n");
+    const std::string spaced = "Ada x 20 0" + std::string(block - 3, ' ') + "\nBea y 20 1\n";
+    const std::vector<Reread> rereads = {
+        {"in pieces", filler + "\nBea x 20 1\n", {"GUASTO_PEZZI=1000"}, eta_dopo_nome("x", 3002)},
+        {"a byte at a time",
+         spaced,
+         {"GUASTO_PEZZI=1"},
+         eta_dopo_nome("x", 1) + eta_dopo_nome("y", 2)},
+        {"interrupted once",
+         filler + "\nBea x 20 1\n",
+         {"GUASTO_RILETTURA=" + std::to_string(EINTR)},
+         eta_dopo_nome("x", 3002)},
+        {"the file shrank",
+         times(20000, "Ada 20 0\n") + "Bea x 20 1\n",
+         {"GUASTO_RILETTURA=0"},
+         eta_dopo_nome("x", senza_riga)},
+    };
+    for (const Reread& each : rereads) {
+        Options options = injected(Input::File, each.faults);
+        options.timeout_ms = 20000;
+        const Result r = run(each.list, options);
+        EXPECT_EQ(r.err, each.err) << each.name;
+        EXPECT_EQ(r.status, 2) << each.name;
+    }
 }
 
 // A list that is all in a pipe before the program starts: no one waits for
@@ -1086,6 +1156,97 @@ TEST(AfterTheEndOfAPacketPipe, ReadsNoFurtherThanTheBound)
     close(err[0]);
     EXPECT_EQ(r.out, turno + risultato(1));
     EXPECT_EQ(r.err, oltre("L..."));
+    EXPECT_EQ(r.status, 0);
+}
+
+// Runs the program with standard input `in`, standard output and error
+// pipes of their own or, with `merged`, one open file for both, and with
+// the fault library where `options` say; the file's bytes are `out`.
+Result run_with(int in, const Options& options, bool merged = false)
+{
+    Result r;
+    if (merged) {
+        const int file = file_with("");
+        const pid_t pid = spawn(Stdio{in, file, file}, options);
+        wait_for(pid, r, 10000);
+        EXPECT_EQ(lseek(file, 0, SEEK_SET), 0);
+        r.out = read_all(file);
+        close(file);
+        return r;
+    }
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    const pid_t pid = spawn(Stdio{in, out[1], err[1]}, options);
+    close(out[1]);
+    close(err[1]);
+    EXPECT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 10000));
+    EXPECT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 10000));
+    wait_for(pid, r, 10000);
+    close(out[0]);
+    close(err[0]);
+    return r;
+}
+
+// The second run over one open file counts its lines from where it began,
+// the rest of the first run's last line being its first.
+TEST(SeveralLists, SecondRunCountsLinesFromWhereItBegan)
+{
+    const int file = file_with("Ada 20 1\n" + times(20000, "Ada 20 0\n") + "Bea x 20 1\n");
+    const Result first = run_with(file, {});
+    const Result second = run_with(file, {});
+    close(file);
+    EXPECT_EQ(first.err, oltre_file("Ada", 2));
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(second.err, eta_dopo_nome("x", 20002));
+    EXPECT_EQ(second.status, 2);
+}
+
+// Standard output and standard error one file: the messages after the end,
+// of the word there and of the failed seek, stand after the prompts and
+// before the result line.
+using OneFile = Injected;
+
+TEST_F(OneFile, MessagesAfterTheEndStandBetweenThePromptsAndTheResult)
+{
+    const int file = file_with("Mario 20 1 Luigi\n");
+    const Result r =
+        run_with(file, injected(Input::File, {"GUASTO_POSIZIONE=" + std::to_string(EIO)}), true);
+    close(file);
+    EXPECT_EQ(r.out, turno + oltre("Luigi") + posizione(eio) + risultato(1));
+    EXPECT_EQ(r.status, 1);
+}
+
+// A write that fails when the prompts go out before a wait for a pipe
+// that holds nothing yet: the program ends with the write error, reads no
+// more (the library tells of a read after a failed write), and waits for
+// no writer.
+using WriteBeforeAWait = Injected;
+
+TEST_F(WriteBeforeAWait, FailsAndEnds)
+{
+    for (const std::string& fault : {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":0",
+                                     std::string("GUASTO_SCRITTURA=0:0")}) {
+        Pipe in = make_pipe();
+        const Result r = run_with(in[0], injected(Input::Pipe, {fault}));
+        close(in[0]);
+        close(in[1]);
+        EXPECT_EQ(r.out, "") << fault;
+        EXPECT_EQ(r.err, scrittura(fault.find("=0:") == std::string::npos ? enospc : "")) << fault;
+        EXPECT_EQ(r.status, 1) << fault;
+    }
+}
+
+// A writer that keeps its end of the pipe open after the last answer gets
+// the result at once, though an interrupted call left EINTR in errno.
+TEST_F(WriteBeforeAWait, ResultAtOnceAfterAnInterruptedCall)
+{
+    Pipe in = make_pipe();
+    write_all(in[1], "Mario 20 1\n");
+    const Result r = run_with(in[0], injected(Input::Pipe, {"GUASTO_EINTR=1"}));
+    close(in[0]);
+    close(in[1]);
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 

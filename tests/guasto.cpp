@@ -12,7 +12,7 @@
 // yet; the calls after it go through. ERRNO 0 makes each call from then on
 // move nothing and return 0.
 //
-//   GUASTO_PEZZI=K            no call moves more than K bytes
+//   GUASTO_PEZZI=K            no call moves more than K bytes (pread(2) too)
 //   GUASTO_EINTR=1            the first read and the first write fail with EINTR
 //   GUASTO_ATTESA=ERRNO       poll(2) fails with ERRNO (EINTR only the first time)
 //   GUASTO_PRONTO=1           the first poll(2) that does not wait says that
@@ -26,6 +26,8 @@
 //   GUASTO_CHIUSURA=ERRNO     close(2) of descriptor 1 closes it, then fails
 //                             with ERRNO, as for a write that failed late
 //   GUASTO_RILETTURA=ERRNO    pread(2) of descriptor 0 fails with ERRNO
+//                             (EINTR only the first time); ERRNO 0: it finds
+//                             the end of the file, as where the file shrank
 //   GUASTO_POSIZIONE=ERRNO    lseek(2) of descriptor 0 to a place of its own
 //                             (SEEK_SET) fails with ERRNO; asking where it
 //                             stands still works. ERRNO 0: it goes nowhere,
@@ -86,8 +88,8 @@ struct Plan {
     int seek_error = seek_fails ? std::stoi(std::getenv("GUASTO_POSIZIONE")) : 0;
     int tell_error =
         std::getenv("GUASTO_INIZIO") != nullptr ? std::stoi(std::getenv("GUASTO_INIZIO")) : 0;
-    int pread_error =
-        std::getenv("GUASTO_RILETTURA") != nullptr ? std::stoi(std::getenv("GUASTO_RILETTURA")) : 0;
+    bool pread_fails = std::getenv("GUASTO_RILETTURA") != nullptr;
+    int pread_error = pread_fails ? std::stoi(std::getenv("GUASTO_RILETTURA")) : 0;
 };
 
 // Writes all of `text` to `fd` past the fault library, or says it could not.
@@ -107,6 +109,7 @@ struct State {
     std::string order; // of the writes to 1 and 2
     bool write_failed = false;
     bool poll_interrupted = false;
+    bool pread_interrupted = false;
 
     State(const State&) = delete;
     State(State&&) = delete;
@@ -204,12 +207,20 @@ ssize_t read_at(const char* name, int fd, void* buffer, std::size_t size, Offset
 {
     using PreadFn = ssize_t (*)(int, void*, std::size_t, Offset);
     const auto real = next<PreadFn>(name);
-    const int error = state().plan.pread_error;
-    if (fd == 0 && error != 0) {
-        errno = error;
+    State& s = state();
+    const Plan& plan = s.plan;
+    if (fd != 0) {
+        return real(fd, buffer, size, offset);
+    }
+    if (plan.pread_fails && plan.pread_error == 0) {
+        return 0;
+    }
+    if (plan.pread_fails && (plan.pread_error != EINTR || !s.pread_interrupted)) {
+        s.pread_interrupted = true;
+        errno = plan.pread_error;
         return -1;
     }
-    return real(fd, buffer, size, offset);
+    return real(fd, buffer, plan.pieces > 0 ? std::min(size, plan.pieces) : size, offset);
 }
 
 // lseek(2) on `fd`, by the C library's `name` for it, or its fault. The C

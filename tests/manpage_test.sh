@@ -51,7 +51,7 @@ check() {
         "\": il resto dell'input e' stato ignorato (per continuare l'elenco bisognava rispondere 0)" \
         "\": il resto del file e' rimasto da leggere (per continuare l'elenco bisognava rispondere 0)" \
         "maggiorenni:-:" \
-        "maggiorenni: errore nel riportare lo standard input alla fine dell'elenco" \
+        "maggiorenni: errore nel riposizionare lo standard input alla fine dell'elenco" \
         "maggiorenni: input terminato prima della fine dell'elenco" \
         "maggiorenni: errore di lettura dallo standard input" \
         "maggiorenni: errore di scrittura sullo standard output"; do
