@@ -1,14 +1,17 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The maggiorenni authors
-# Removes what the last install from this build wrote, as its manifest
-# lists it ("f PATH" a file, "d PATH" a directory it created, deepest
-# first; any character allowed in PATH), and says what it removed. A file
-# that a package manager (dpkg or rpm) owns is never removed: a package
-# installed the same path since. Where the install wrote over the
-# package's copy, it says so, and how to get that copy back. A directory
-# goes once empty, and only one that the install created. Like the
-# install, it honours DESTDIR, which the manifest leaves out.
+# Removes what the installs from this build wrote, as its manifest lists
+# them ("g DESTDIR" starts an install's lines, DESTDIR empty for none; "f
+# PATH" a file, "d PATH" a directory it created, deepest first, each where
+# the install wrote it; any character allowed in PATH), and says what it
+# removed. A file that a package manager (dpkg or rpm) owns is never
+# removed: a package installed the same path since. Where the install wrote
+# over the package's copy, it says so, and how to get that copy back. A
+# directory goes once empty, and only one that the install created. A
+# staged install's files go from its stage alone: where DESTDIR is set
+# again, and is not the one an install was made with, nothing is removed.
+# (A manifest of 1.6 has no "g" lines, and its paths leave DESTDIR out.)
 # Usage: [DESTDIR=DIR] uninstall.sh MANIFEST
 # (uninstall.sh --owner PATH says which package owns PATH, and removes
 # nothing: what the tests ask.)
@@ -21,7 +24,7 @@ set -eu
 # the name it knows the file by.
 owner() {
     package=
-    [ -z "${DESTDIR:-}" ] || return 0
+    [ -z "$staged" ] || return 0
     resolved=$(readlink -f -- "$1" 2>/dev/null || true)
     alias=
     case $resolved in
@@ -72,12 +75,30 @@ changed() {
     fi | awk -v path="$known_as" '{ line = $0; sub(/^[^\/]*/, "", line) } line == path { found = 1 }
         END { exit !found }'
 }
-# restore PACKAGE: the command that gets its copy of its files back.
+# restore PACKAGE: the command that gets its copy of its files back: from
+# where the package manager can fetch the installed version again, or else
+# from the package's own file, by its usual name, as it was installed from
+# one (apt-cache policy lists only dpkg's status under that version; dnf
+# finds it in no repository).
 restore() {
     if [ "$manager" = dpkg ]; then
-        printf 'sudo apt-get install --reinstall %s' "$1"
+        installed=$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true)
+        if apt-cache policy "$1" 2>/dev/null | awk -v version="$installed" '
+            /^( \*\*\*|    ) [^ ]/ { here = ($1 == "***" ? $2 : $1) == version; next }
+            here && $2 != "/var/lib/dpkg/status" { found = 1 }
+            END { exit !found }'; then
+            printf 'sudo apt-get install --reinstall %s' "$1"
+        else
+            printf 'sudo dpkg -i %s' "$(dpkg-query -W -f='${Package}_${Version}_${Architecture}.deb' "$1" |
+                sed 's/_[0-9]*:/_/')"
+        fi
     else
-        printf 'sudo dnf reinstall %s' "$1"
+        full=$(rpm -q --queryformat '%{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}' "$1" 2>/dev/null || true)
+        if command -v dnf >/dev/null 2>&1 && [ -n "$(dnf -q repoquery "$full" 2>/dev/null)" ]; then
+            printf 'sudo dnf reinstall %s' "$1"
+        else
+            printf 'sudo rpm -U --replacepkgs %s.rpm' "$full"
+        fi
     fi
 }
 manifest=$1
@@ -85,12 +106,43 @@ if [ ! -f "$manifest" ]; then
     echo "uninstall: nothing to do, no $manifest (nothing was installed from this build)" >&2
     exit 0
 fi
+# Where DESTDIR is set, every install in the manifest must have been
+# staged there: else its files are elsewhere, and nothing is removed.
+if [ -n "${DESTDIR:-}" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+        case $line in
+        g | g\ *)
+            recorded=${line#g}
+            recorded=${recorded# }
+            if [ "$recorded" != "$DESTDIR" ]; then
+                if [ -z "$recorded" ]; then
+                    echo "uninstall: an install from this build was not staged, and DESTDIR is $DESTDIR: nothing removed (run it without DESTDIR)" >&2
+                else
+                    echo "uninstall: an install from this build was staged under $recorded, not under $DESTDIR: nothing removed (run it without DESTDIR)" >&2
+                fi
+                exit 1
+            fi
+            ;;
+        esac
+    done <"$manifest"
+fi
 status=0
+# Until a "g" line, a manifest of 1.6, whose paths leave DESTDIR out.
+staged=${DESTDIR:-}
+root=$staged
 while IFS= read -r line || [ -n "$line" ]; do
+    case $line in
+    g | g\ *)
+        staged=${line#g}
+        staged=${staged# }
+        root=
+        continue
+        ;;
+    esac
     kind=${line%% *}
     path=${line#* }
     [ -n "$line" ] && [ "$path" != "$line" ] || continue
-    target=${DESTDIR:-}$path
+    target=$root$path
     case $kind in
     f)
         owner "$path"

@@ -263,10 +263,9 @@ bool puo_attendere(int fd)
 // (a regular file, a block device); -1 where it keeps none: a pipe, a
 // socket, a terminal, or a character device, whose offset, where lseek
 // gives one, says nothing of what was read. -1 too where it keeps one that
-// cannot be read, with its errno in `errore`, else 0.
+// cannot be read, whose errno is then put in `errore`.
 A_PARTE std::int64_t posizione(int fd, int& errore)
 {
-    errore = 0;
 #ifdef _WIN32
     struct _stat64 s {};
     if (_fstat64(fd, &s) != 0 || (s.st_mode & _S_IFMT) != _S_IFREG) {
@@ -293,7 +292,6 @@ constexpr int fuori_posto = -1;
 // of the failed call, or `fuori_posto`.
 int riposiziona(int fd, std::int64_t dove)
 {
-    errno = 0;
 #ifdef _WIN32
     const std::int64_t qui = _lseeki64(fd, dove, SEEK_SET);
 #else
@@ -302,7 +300,7 @@ int riposiziona(int fd, std::int64_t dove)
     if (qui == dove) {
         return 0;
     }
-    return qui < 0 && errno != 0 ? errno : fuori_posto;
+    return qui < 0 ? errno : fuori_posto;
 }
 
 // What a screen shows, as far as the program knows: whether its cursor is
@@ -382,14 +380,12 @@ bool svuota(Uscita& u)
     };
     scarica(u);
     if (u.dietro != nullptr) {
-        if (u.fallita) {
-            Attese& a = *u.dietro->attese;
-            const auto* taglio =
-                std::find_if(a.voci.begin(), a.voci.begin() + a.quante,
-                             [&u](const Attesa& m) { return m.domanda >= u.scritti; });
-            if (taglio != a.voci.begin() + a.quante) {
-                u.dietro->p = u.dietro->buffer + taglio->da;
-            }
+        // Where it all got out, every question did.
+        Attese& a = *u.dietro->attese;
+        const auto* taglio = std::find_if(a.voci.begin(), a.voci.begin() + a.quante,
+                                          [&u](const Attesa& m) { return m.domanda >= u.scritti; });
+        if (taglio != a.voci.begin() + a.quante) {
+            u.dietro->p = u.dietro->buffer + taglio->da;
         }
         scarica(*u.dietro);
     }

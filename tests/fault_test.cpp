@@ -1065,11 +1065,12 @@ TEST_P(OutputCut, KeepsTheMessagesWhoseQuestionsGotOut)
     EXPECT_EQ(r.status, 1);
 }
 
-// As `ulimit -f 100` in bash, in a second block whose messages wait; and
+// As `ulimit -f 100` in bash, in a second block whose messages wait;
 // inside the question of the 2509th person, whose message goes with its
-// first byte.
+// first byte; and past the question of every message that waits.
 INSTANTIATE_TEST_SUITE_P(Faults, OutputCut,
-                         testing::Values(std::size_t{102400}, std::size_t{2508 * 42 + 7}),
+                         testing::Values(std::size_t{102400}, std::size_t{2508 * 42 + 7},
+                                         std::size_t{131000}),
                          [](const auto& info) { return "after_" + std::to_string(info.param); });
 
 // Standard error a pipe whose reader has gone: the program ends by the

@@ -87,6 +87,50 @@ logged "$cmake" --install "$build" --prefix "$new"
 logged "$cmake" --build "$build" --target uninstall
 [ ! -e "$new" ] || { echo "uninstall left $new, which the install created"; exit 1; }
 
+# Two installs from one build to two prefixes: the manifest keeps both,
+# and uninstall removes both.
+other="$work/other prefix"
+logged "$cmake" --install "$build" --prefix "$prefix"
+logged "$cmake" --install "$build" --prefix "$other"
+grep -q 'uninstall removes both' "$work/log" || { echo "the second install did not say so:"; cat "$work/log"; exit 1; }
+logged "$cmake" --build "$build" --target uninstall
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] && [ ! -e "$other" ] || { printf 'uninstall of two installs left:\n%s\n' "$left"; find "$other"; exit 1; }
+
+# A live install, and a staged one of the same prefix from another build:
+# undoing the staged one, with DESTDIR set again or not, removes its files
+# from the stage alone; set to another place, it removes nothing.
+second=$work/second
+logged "$cmake" -S "$source" -B "$second" -G "$8" -DCMAKE_MAKE_PROGRAM="$9" -DBUILD_TESTING=OFF \
+    -DCMAKE_CXX_COMPILER="$6" -DCMAKE_CXX_FLAGS="$7"
+logged "$cmake" --build "$second"
+stage="$work/st age"
+logged "$cmake" --install "$build" --prefix "$prefix"
+find "$prefix" ! -type d | sort >"$work/live"
+for again in "" "$stage"; do
+    DESTDIR=$stage logged "$cmake" --install "$second" --prefix "$prefix"
+    [ -x "$stage$program" ] || { echo "not staged: $stage$program"; exit 1; }
+    if DESTDIR="$work/elsewhere" "$cmake" --build "$second" --target uninstall >"$work/log" 2>&1; then
+        echo "uninstall under another DESTDIR did not fail"
+        exit 1
+    fi
+    grep -q 'nothing removed' "$work/log" || { cat "$work/log"; exit 1; }
+    [ -x "$stage$program" ] || { echo "uninstall under another DESTDIR removed $stage$program"; exit 1; }
+    DESTDIR=$again logged "$cmake" --build "$second" --target uninstall
+    left=$(find "$stage" ! -type d)
+    [ -z "$left" ] || { printf 'uninstall left in the stage:\n%s\n' "$left"; exit 1; }
+    find "$prefix" ! -type d | sort | cmp -s "$work/live" - ||
+        { echo "undoing the staged install (DESTDIR=$again) touched the live one"; exit 1; }
+done
+# Nor does the live install's uninstall run under a DESTDIR.
+if DESTDIR=$stage "$cmake" --build "$build" --target uninstall >"$work/log" 2>&1; then
+    echo "uninstall of a live install under DESTDIR did not fail"
+    exit 1
+fi
+logged "$cmake" --build "$build" --target uninstall
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || { printf 'uninstall left:\n%s\n' "$left"; exit 1; }
+
 # One component alone, as a packaging of one's own installs it: undone by
 # the uninstall that follows it, directories and all.
 for component in debian licence; do
@@ -116,6 +160,10 @@ if [ "\$1" = -V ]; then
     [ "\${CHANGED:-}" = 1 ] && echo "S.5....T.    $program" && exit 1
     exit 0
 fi
+if [ "\$1" = -q ]; then
+    echo "maggiorenni-$version-1.fc41.x86_64"
+    exit 0
+fi
 if [ "\$1" = -qf ] && [ "\$5" = "$program" ]; then
     echo maggiorenni
     exit 0
@@ -123,7 +171,14 @@ fi
 echo "file \$5 is not owned by any package"
 exit 1
 EOF
-chmod +x "$work/bin/rpm"
+# dnf -q repoquery NVRA: the installed version found in a repository
+# (SOURCE=1), or not, for a package installed from its file.
+cat >"$work/bin/dnf" <<EOF
+#!/bin/sh
+[ "\${SOURCE:-}" = 1 ] && echo "\$3"
+exit 0
+EOF
+chmod +x "$work/bin/rpm" "$work/bin/dnf"
 # With no database, rpm is not asked (Debian's would make one in $HOME).
 logged "$cmake" --install "$build" --prefix "$prefix"
 PATH="$work/bin:$PATH" RPM_DATABASE="$work/none" logged "$cmake" --build "$build" --target uninstall
@@ -140,17 +195,39 @@ kept_as() {
 }
 kept_as bin "kept $program: the package maggiorenni owns it"
 again="but this install wrote over it; to get its copy back"
-CHANGED=1 kept_as bin "kept $program: the package maggiorenni owns it, $again: sudo dnf reinstall maggiorenni"
+CHANGED=1 SOURCE=1 kept_as bin "kept $program: the package maggiorenni owns it, $again: sudo dnf reinstall maggiorenni"
+CHANGED=1 kept_as bin "kept $program: the package maggiorenni owns it, $again: sudo rpm -U --replacepkgs maggiorenni-$version-1.fc41.x86_64.rpm"
 
 # The same with stand-ins for dpkg's tools, which name the package once,
 # before the path.
 mkdir "$work/dpkg"
 cat >"$work/dpkg/dpkg-query" <<EOF
 #!/bin/sh
-# dpkg-query -S PATH
+# dpkg-query -S PATH, or dpkg-query -W -f=FORMAT NAME
+if [ "\$1" = -W ]; then
+    case \$2 in
+    *Package*) echo "maggiorenni_1:${version}_amd64.deb" ;;
+    *) echo "1:$version" ;;
+    esac
+    exit 0
+fi
 [ "\$2" = "$program" ] && echo "maggiorenni: \$2" && exit 0
 echo "dpkg-query: no path found matching pattern \$2" >&2
 exit 1
+EOF
+# apt-cache policy NAME: the installed version from a source (SOURCE=1),
+# or from a file, which only dpkg's status knows.
+cat >"$work/dpkg/apt-cache" <<EOF
+#!/bin/sh
+echo "\$2:"
+echo "  Installed: 1:$version"
+echo "  Version table:"
+echo " *** 1:$version 500"
+[ "\${SOURCE:-}" = 1 ] && echo "        500 http://deb.example bookworm/main amd64 Packages"
+echo "        100 /var/lib/dpkg/status"
+echo "     1:1.0.0 500"
+echo "        500 http://deb.example bookworm/main amd64 Packages"
+exit 0
 EOF
 cat >"$work/dpkg/dpkg" <<EOF
 #!/bin/sh
@@ -158,9 +235,10 @@ cat >"$work/dpkg/dpkg" <<EOF
 [ "\${CHANGED:-}" = 1 ] && echo "??5??????   $program"
 exit 0
 EOF
-chmod +x "$work/dpkg/dpkg-query" "$work/dpkg/dpkg"
+chmod +x "$work/dpkg/dpkg-query" "$work/dpkg/dpkg" "$work/dpkg/apt-cache"
 kept_as dpkg "kept $program: the package maggiorenni owns it"
-CHANGED=1 kept_as dpkg "kept $program: the package maggiorenni owns it, $again: sudo apt-get install --reinstall maggiorenni"
+CHANGED=1 SOURCE=1 kept_as dpkg "kept $program: the package maggiorenni owns it, $again: sudo apt-get install --reinstall maggiorenni"
+CHANGED=1 kept_as dpkg "kept $program: the package maggiorenni owns it, $again: sudo dpkg -i maggiorenni_${version}_amd64.deb"
 
 # /bin/sh by the name dpkg does not know it by, through a link of its own.
 uninstall=$source/cmake/uninstall.sh
