@@ -1224,9 +1224,7 @@ bool dopo_le_domande(std::size_t domanda)
     if (out.dietro == nullptr) {
         return svuota(out) || inizio < out.scritti;
     }
-    if (err.attese->quante == err.attese->voci.size()) {
-        (void)svuota(out);
-    }
+    // Room for every message the buffer holds, which is written out when full.
     err.attese->voci.at(err.attese->quante++) = {inizio,
                                                  static_cast<std::size_t>(err.p - err.buffer)};
     return true;

@@ -221,7 +221,12 @@ TEST(ReadError, ConnectionResetCutsTheLastAnswer)
 {
     int peer = -1;
     const int input = loopback_connection(peer);
-    ASSERT_GE(input, 0);
+    if (input < 0) {
+        if (peer >= 0) {
+            close(peer);
+        }
+        GTEST_SKIP() << "no loopback network here (an isolated builder)";
+    }
 
     Pipe out = make_pipe();
     Pipe err = make_pipe();
@@ -1017,7 +1022,7 @@ TEST(MessagesWhenOutputFails, ReaderThatLeavesAfterThePrompts)
 // file size limit: each message whose question reached standard output,
 // even in part, is on standard error before the write error; a message
 // whose question did not reach it is not, though it waited in the buffer.
-using OutputCut = InjectedWith<std::size_t>;
+using OutputCut = Injected;
 
 // A list with a name of two words every 500 persons, from the 8th; what
 // the program writes for it, and where each message's question starts.
@@ -1047,31 +1052,73 @@ Cut cut_list()
     return c;
 }
 
-TEST_P(OutputCut, KeepsTheMessagesWhoseQuestionsGotOut)
+TEST_F(OutputCut, KeepsTheMessagesWhoseQuestionsGotOut)
 {
-    static const Cut c = cut_list();
-    const std::size_t bytes = GetParam();
-    const Result r =
-        run(c.list, injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(EFBIG) + ":" +
-                                           std::to_string(bytes)}));
-    std::string told;
-    for (const auto& [question, message] : c.messages) {
-        if (question < bytes) {
-            told += message;
+    const Cut c = cut_list();
+    // As `ulimit -f 100` in bash, in the second block, whose messages wait;
+    // at the first byte of the question of the 2509th person's message,
+    // which goes with it, and just before it, where it does not; past the
+    // question of every message that waits.
+    const std::size_t in_part = c.messages.at(5).first;
+    for (const std::size_t bytes :
+         {std::size_t{102400}, in_part + 1, in_part, std::size_t{131000}}) {
+        const Result r =
+            run(c.list, injected(Input::File, {"GUASTO_SCRITTURA=" + std::to_string(EFBIG) + ":" +
+                                               std::to_string(bytes)}));
+        std::string told;
+        for (const auto& [question, message] : c.messages) {
+            if (question < bytes) {
+                told += message;
+            }
         }
+        EXPECT_TRUE(r.out == c.out.substr(0, bytes)) << r.out.size() << " bytes written";
+        EXPECT_EQ(r.err, told + scrittura("file troppo grande")) << "after " << bytes;
+        EXPECT_EQ(r.status, 1) << "after " << bytes;
     }
-    EXPECT_TRUE(r.out == c.out.substr(0, bytes)) << r.out.size() << " bytes written";
-    EXPECT_EQ(r.err, told + scrittura("file troppo grande"));
-    EXPECT_EQ(r.status, 1);
 }
 
-// As `ulimit -f 100` in bash, in a second block whose messages wait;
-// inside the question of the 2509th person, whose message goes with its
-// first byte; and past the question of every message that waits.
-INSTANTIATE_TEST_SUITE_P(Faults, OutputCut,
-                         testing::Values(std::size_t{102400}, std::size_t{2508 * 42 + 7},
-                                         std::size_t{131000}),
-                         [](const auto& info) { return "after_" + std::to_string(info.param); });
+// The same where the input ends, or a word is dropped, at a question that
+// the failed write cuts, or does not reach: with standard error elsewhere,
+// and with both on one pipe (`2>&1`).
+TEST_F(OutputCut, KeepsTheMessageOfTheLastQuestion)
+{
+    struct Case {
+        std::string input;
+        Output output;
+        std::size_t bytes;
+        std::string out;
+        std::string err;
+    };
+    const std::string enospc_after = "GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":";
+    const std::vector<Case> cases = {
+        {"Mario 20", Output::Pipe, 13, "Nome: Eta': E", terminato + scrittura(enospc)},
+        {"Mario 20", Output::Pipe, 12, "Nome: Eta': ", scrittura(enospc)},
+        {"Mario abc 20 1\n", Output::Merged, 7,
+         "Nome: E" + eta_dopo_nome("abc") + scrittura(enospc), ""},
+        {"Mario abc 20 1\n", Output::Merged, 6, "Nome: " + scrittura(enospc), ""},
+    };
+    for (const Case& each : cases) {
+        Options options = injected(Input::File, {enospc_after + std::to_string(each.bytes)});
+        options.output = each.output;
+        const Result r = run(each.input, options);
+        EXPECT_EQ(r.out, each.out) << each.input << " after " << each.bytes;
+        EXPECT_EQ(r.err, each.err) << each.input << " after " << each.bytes;
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// A read of a file that says it is not ready yet, where writing out the
+// prompts before the wait fails: nothing more is read.
+TEST_F(OutputCut, NoReadAfterTheWriteBeforeAWaitFailed)
+{
+    const Result r =
+        run("Mario 20 1\n",
+            injected(Input::File, {"GUASTO_LETTURA=" + std::to_string(EAGAIN) + ":0",
+                                   "GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":0"}));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, scrittura(enospc));
+    EXPECT_EQ(r.status, 1);
+}
 
 // Standard error a pipe whose reader has gone: the program ends by the
 // signal at the message, which goes out before the result line, and so the
