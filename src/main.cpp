@@ -547,6 +547,10 @@ struct Ingresso {
     std::size_t ancora = 2 * blocco;
     bool interrotta = false;  // the input ended there, not at its end
     int posizione_ignota = 0; // the errno where a file's position could not be read
+    // The input's first bytes, for the sign of a list saved as UTF-16.
+    std::array<char, 4> primi{};
+    std::size_t quanti_primi = 0;
+    bool utf16_detto = false;
     // For the line on which a message's word stands, where standard input
     // is not a terminal, at which a person sees it: the line feeds before
     // `contate`, in the data at hand. A stream's data is counted as it
@@ -605,6 +609,13 @@ void leggi_finche(Ingresso& in, bool scritto, bool eco_prima)
             }
             in.fine = in.buffer + n;
             *in.fine = '\0';
+            if (in.quanti_primi < in.primi.size()) {
+                const auto k =
+                    std::min(in.primi.size() - in.quanti_primi, static_cast<std::size_t>(n));
+                std::copy_n(in.buffer, k,
+                            in.primi.begin() + static_cast<std::ptrdiff_t>(in.quanti_primi));
+                in.quanti_primi += k;
+            }
             if (in.eco != nullptr && !eco_prima) {
                 in.eco->a_capo = in.fine[-1] == '\n';
             }
@@ -1128,6 +1139,12 @@ constexpr std::string_view guasto_scrittura = "errore di scrittura sullo standar
 constexpr std::string_view guasto_posizione =
     "errore nel riposizionare lo standard input alla fine dell'elenco";
 constexpr std::string_view errore_di_sistema = "errore di sistema ";
+constexpr std::string_view utf16 =
+    "l'input sembra in UTF-16: convertirlo prima con iconv -f UTF-16 -t UTF-8";
+constexpr Avviso argomento_ignorato = {"argomento ignorato \"",
+                                       "\": l'elenco si legge dallo standard input (per un file: "
+                                       "maggiorenni < FILE)"};
+constexpr Avviso argomenti_ignorati = {" argomenti ignorati, il primo \"", argomento_ignorato.dopo};
 
 // What a failed read or write met, in the program's own words: the C
 // library's are English in the C locale, and the program writes the same
@@ -1208,6 +1225,22 @@ void avvisa(std::string_view testo)
     }
 }
 
+// Whether the input looks like a list saved as UTF-16, which the program
+// does not read: it starts with UTF-16's byte-order mark, or its first word
+// has a NUL byte after each ASCII letter (or before it, big-endian).
+bool sembra_utf16()
+{
+    const auto byte = [](std::size_t i) { return static_cast<unsigned char>(in.primi.at(i)); };
+    const auto lettera = [](unsigned c) { return (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z'; };
+    if (in.quanti_primi >= 2 &&
+        ((byte(0) == 0xffU && byte(1) == 0xfeU) || (byte(0) == 0xfeU && byte(1) == 0xffU))) {
+        return true;
+    }
+    return in.quanti_primi == in.primi.size() &&
+           ((lettera(byte(0)) && byte(1) == 0 && lettera(byte(2)) && byte(3) == 0) ||
+            (byte(0) == 0 && lettera(byte(1)) && byte(2) == 0 && lettera(byte(3))));
+}
+
 // Whether a message may be written now, after the questions before it,
 // the last of which, the one it speaks of, is `domanda` bytes long: where
 // it meets standard output, they are written out first, and the message
@@ -1222,11 +1255,20 @@ bool dopo_le_domande(std::size_t domanda)
     const std::uint64_t inizio =
         out.scritti + static_cast<std::uint64_t>(out.p - out.buffer) - domanda;
     if (out.dietro == nullptr) {
-        return svuota(out) || inizio < out.scritti;
+        if (!svuota(out) && inizio >= out.scritti) {
+            return false;
+        }
+    } else {
+        // Room for every message the buffer holds, which is written out
+        // when full.
+        err.attese->voci.at(err.attese->quante++) = {inizio,
+                                                     static_cast<std::size_t>(err.p - err.buffer)};
     }
-    // Room for every message the buffer holds, which is written out when full.
-    err.attese->voci.at(err.attese->quante++) = {inizio,
-                                                 static_cast<std::size_t>(err.p - err.buffer)};
+    if (!in.utf16_detto && sembra_utf16()) {
+        in.utf16_detto = true;
+        messaggio();
+        avvisa(utf16);
+    }
     return true;
 }
 
@@ -1652,6 +1694,26 @@ void avvisa_guasto(std::string_view testo, int errore)
     avvisa("");
 }
 
+// Arguments are ignored: a person who named a file, or asked for help, is
+// told so before the first question, with how to give the list. `primo`,
+// the first of `quanti`, is quoted as a word of the input.
+void avvisa_argomenti(int quanti, const char* primo)
+{
+    Scarto visto;
+    annota(visto, primo, primo + std::strlen(primo));
+    messaggio();
+    if (quanti == 1) {
+        (void)scrivi(err, argomento_ignorato.prima);
+    } else {
+        scrivi_numero(err, quanti);
+        (void)scrivi(err, argomenti_ignorati.prima);
+    }
+    mostra(visto);
+    (void)scrivi(err, argomento_ignorato.dopo);
+    (void)scrivi(err, "\n");
+    (void)svuota(err);
+}
+
 // Once the list is finished at `t`: looks past its end, and leaves a file
 // to its next reader just past the answer's last digit, as if nothing after
 // it had been read: where the run began in it, and the bytes read since up
@@ -1679,7 +1741,7 @@ bool fine_elenco(Testo t)
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::string nome;
     nome.reserve(coda);
@@ -1693,6 +1755,10 @@ int main()
     std::string_view chiesta = domanda_nome;
 
     prepara();
+    if (argc > 1) {
+        avvisa_argomenti(argc - 1,
+                         argv[1]); // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    }
     Testo t{in.buffer, in.fine};
     do {
         if (!chiedi_nome(t, nome)) {
@@ -1714,6 +1780,12 @@ int main()
         finito = risp != 0;
     } while (!finito);
     const bool riposizionato = !finito || fine_elenco(t);
+    // The input ended where only the first question had been asked: it held
+    // no word at all, which a script's loop over several lists reaches at
+    // their end.
+    const bool vuoto =
+        !finito && !in.fallita &&
+        out.scritti + static_cast<std::uint64_t>(out.p - out.buffer) == domanda_nome.size();
 
     // The questions asked are out before the message, which is not written
     // once they could not be.
@@ -1742,7 +1814,7 @@ int main()
         return 1;
     }
     if (!finito || !riposizionato) {
-        return 1;
+        return vuoto ? 3 : 1;
     }
     return scartata ? 2 : 0;
 }

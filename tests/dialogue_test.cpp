@@ -108,8 +108,9 @@ const std::vector<Case> cases = {
      2},
 
     // The input ends before the list is finished.
-    {"empty_input", "", nome + risultato(0), terminato, 1},
-    {"only_blanks", " \n\t\n", nome + risultato(0), terminato, 1},
+    // No word at all, as at the end of several lists: a status of its own.
+    {"empty_input", "", nome + risultato(0), terminato, 3},
+    {"only_blanks", " \n\t\n", nome + risultato(0), terminato, 3},
     {"ends_after_name", "Mario\n", nome + eta + risultato(0), terminato, 1},
     {"ends_inside_a_name", "Mario", nome + eta + risultato(0), terminato, 1},
     {"ends_after_age_counts_it", "Mario 20\n", turno + risultato(1), terminato, 1},
@@ -606,9 +607,46 @@ TEST(Dialogue, TwoListsInOneFileReadInTurn)
         close(err[0]);
         EXPECT_EQ(r.out, results[turn]) << "run " << turn;
         EXPECT_EQ(r.err, messages[turn]) << "run " << turn;
-        EXPECT_EQ(r.status, turn < 2 ? 0 : 1) << "run " << turn;
+        EXPECT_EQ(r.status, turn < 2 ? 0 : 3) << "run " << turn;
     }
     close(file);
+}
+
+// A list saved as UTF-16, with its byte-order mark or without, in either
+// byte order, is told as such once, before the other messages, with the
+// command that converts it; the rest goes as for any input. A name that
+// holds a NUL is not taken for it.
+TEST(Dialogue, ListInUtf16IsTold)
+{
+    const std::string told = "maggiorenni: l'input sembra in UTF-16: convertirlo prima con "
+                             "iconv -f UTF-16 -t UTF-8\n";
+    const auto wide = [](const std::string& text, bool big_endian) {
+        std::string out;
+        for (const char c : text) {
+            out += big_endian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+        }
+        return out;
+    };
+    const std::string list = "Ada 30 1\n";
+    const std::vector<std::pair<std::string, std::string>> lists = {
+        {"\xff\xfe" + wide(list, false), "\\xff\\xfeA\\x00d\\x00a\\x00"},
+        {wide(list, false), "A\\x00d\\x00a\\x00"},
+        {"\xfe\xff" + wide(list, true), "\\xfe\\xff\\x00A\\x00d\\x00a"},
+        {wide(list, true), "\\x00A\\x00d\\x00a"},
+    };
+    for (const auto& [input, name] : lists) {
+        for (const Input from : {Input::Pipe, Input::File}) {
+            Options options;
+            options.input = from;
+            const Result r = run(input, options);
+            EXPECT_EQ(r.err.substr(0, told.size()), told) << name;
+            EXPECT_EQ(r.err.find(told, 1), std::string::npos) << name;
+            EXPECT_NE(r.err.find("eta' non valida"), std::string::npos) << name;
+            EXPECT_EQ(r.status, 1) << name;
+        }
+    }
+    const Result plain = run(std::string("n\0ul 20 1 abc\n", 14));
+    EXPECT_EQ(plain.err.find("UTF-16"), std::string::npos);
 }
 
 // Leading zeros make a number as long as one likes.
@@ -722,10 +760,42 @@ TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
         << bulk.out.size() << " bytes";
 }
 
-TEST(Dialogue, IgnoresArgumentsAndLocale)
+// Arguments change nothing of the dialogue or its status; one line on
+// standard error, before anything else, says that they are ignored and how
+// to give a list, quoting the first as a word of the input.
+TEST(Dialogue, TellsThatArgumentsAreIgnored)
+{
+    const std::string how = "\": l'elenco si legge dallo standard input (per un file: "
+                            "maggiorenni < FILE)\n";
+    struct Arguments {
+        std::vector<std::string> args;
+        std::string told;
+    };
+    const std::vector<Arguments> cases = {
+        {{"lista.txt"}, "maggiorenni: argomento ignorato \"lista.txt" + how},
+        {{"--help", "-v", "x"}, "maggiorenni: 3 argomenti ignorati, il primo \"--help" + how},
+        {{"\x1b]0;x\x07"}, "maggiorenni: argomento ignorato \"\\x1b]0;x\\x07" + how},
+    };
+    for (const Arguments& each : cases) {
+        for (const Input input : {Input::Pipe, Input::File}) {
+            Options options;
+            options.input = input;
+            options.args = each.args;
+            const Result r = run("Mario abc 20 1\n", options);
+            EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1)) << each.args[0];
+            EXPECT_EQ(r.err, each.told + eta_dopo_nome("abc")) << each.args[0];
+            EXPECT_EQ(r.status, 2) << each.args[0];
+        }
+    }
+    // An empty argument too.
+    Options options;
+    options.args = {""};
+    EXPECT_EQ(run("", options).err, "maggiorenni: argomento ignorato \"" + how + terminato);
+}
+
+TEST(Dialogue, IgnoresTheLocale)
 {
     Options options;
-    options.args = {"--help", "-v", "x"};
     options.env = {"LANG=it_IT.UTF-8", "LC_ALL=it_IT.UTF-8", "LC_NUMERIC=it_IT.UTF-8"};
     std::string input;
     std::string out;

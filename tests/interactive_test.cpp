@@ -580,6 +580,25 @@ TEST(Interactive, TwoTerminals)
     EXPECT_EQ(exit_status(pid), 2);
 }
 
+// At a terminal, the line that says arguments are ignored comes before the
+// first question, on a line of its own.
+TEST(Interactive, ArgumentsToldBeforeTheFirstQuestion)
+{
+    Options options;
+    options.args = {"lista.txt"};
+    Terminal t(-1, options);
+    std::string seen;
+    const std::string told = screen("maggiorenni: argomento ignorato \"lista.txt\": l'elenco si "
+                                    "legge dallo standard input (per un file: maggiorenni < "
+                                    "FILE)\n");
+    ASSERT_NO_FATAL_FAILURE(await(t.master, seen, told + nome));
+    write_all(t.master, "Mario 20 1\n");
+    ASSERT_NO_FATAL_FAILURE(await_end(t.master, seen,
+                                      told + nome + screen("Mario 20 1\n") + eta + finito +
+                                          screen(on_a_new_line(risultato(1)))));
+    EXPECT_EQ(exit_status(t.pid), 0);
+}
+
 // A terminal that hangs up while the program waits for an answer, with
 // standard error elsewhere: the failed read, which came after the prompts
 // the person saw, is told there before the failed write.

@@ -5,7 +5,8 @@
 # run as they stand there: the POSIX form under dash and bash, the bash
 # form under bash, each with and without set -e, on a list read as typed,
 # one with a dropped word and one left unfinished; and without the list.
-# Then its loop over the lists of one file, under dash and bash.
+# Then its loop over the lists of one file, under dash and bash, to their
+# end and with the last cut short.
 # Usage: readme_test.sh README PROGRAM
 set -eu
 readme=$1
@@ -76,14 +77,27 @@ echo \"\$count \$status\"" 2>/dev/null) && code=0 || code=$?
         status=1
     fi
 done
-# Three lists in one file, the last with a dropped word: a count each.
-printf 'Ada 30 0 Bea 10 1\nCid 40 1\nDea 50 0\nEva si 60 1\n' >lists.txt
-for shell in dash bash; do
-    got=$("$shell" -c "maggiorenni() { \"\$MAGGIORENNI\" \"\$@\"; }
-$loop" 2>&1) || got="the loop failed: $?"
-    if [ "$got" != "$(printf '1\n1\n2')" ]; then
-        printf '%s, the loop over lists.txt: "%s", not 1, 1 and 2\n' "$shell" "$got"
+# The loop over the lists of one file: three lists, the last with a
+# dropped word, give a count each and end quietly, with status 0; a last
+# list cut short gives the counts before it, says so, and ends with 1.
+# loop_check SHELL LISTS COUNTS STATUS TOLD: TOLD is whether it says
+# anything on standard error.
+loop_check() {
+    printf "$2" >lists.txt
+    code=0
+    got=$("$1" -c "maggiorenni() { \"\$MAGGIORENNI\" \"\$@\"; }
+$loop" 2>err.txt) || code=$?
+    if [ "$got" != "$(printf "$3")" ] || [ "$code" -ne "$4" ]; then
+        printf '%s, the loop over %s: "%s", status %s, not "%s", %s\n' "$1" "$2" "$got" "$code" "$3" "$4"
         status=1
     fi
+    if { [ "$5" = yes ] && [ ! -s err.txt ]; } || { [ "$5" = no ] && [ -s err.txt ]; }; then
+        printf '%s, the loop over %s: standard error "%s"\n' "$1" "$2" "$(cat err.txt)"
+        status=1
+    fi
+}
+for shell in dash bash; do
+    loop_check "$shell" 'Ada 30 0 Bea 10 1\nCid 40 1\nDea 50 0\nEva si 60 1\n' '1\n1\n2' 0 no
+    loop_check "$shell" 'Ada 20 0\nBea 30 0\nCarlo 40 1\nDora 20 0\nEzio 30' '3' 1 yes
 done
 exit $status
