@@ -732,17 +732,27 @@ TEST_F(AfterTheEnd, FileLinesReadAgainInAnyPieces)
         std::string err;
     };
     const std::string filler = times(3000, "Ada 20 0\n");
+    const std::string long_filler = times(20000, "Ada 20 0\n");
     const std::string spaced = "Ada x 20 0" + std::string(block - 3, ' ') + "\nBea y 20 1\n";
     const std::vector<Reread> rereads = {
-        {"in pieces", filler + "\nBea x 20 1\n", {"GUASTO_PEZZI=1000"}, eta_dopo_nome("x", 3002)},
+        // Read in pieces, then read again whole: each re-read no further
+        // than what was let go.
+        {"in pieces",
+         filler + "\nBea x 20 0\n" + times(300, "Ada 20 0\n") + "Cid y 20 1\n",
+         {"GUASTO_PEZZI=1000"},
+         eta_dopo_nome("x", 3002) + eta_dopo_nome("y", 3303)},
+        {"read again in pieces",
+         long_filler + "\nBea x 20 1\n",
+         {"GUASTO_PEZZI_RILETTURA=1000"},
+         eta_dopo_nome("x", 20002)},
         {"a byte at a time",
          spaced,
          {"GUASTO_PEZZI=1"},
          eta_dopo_nome("x", 1) + eta_dopo_nome("y", 2)},
         {"interrupted once",
-         filler + "\nBea x 20 1\n",
+         long_filler + "\nBea x 20 1\n",
          {"GUASTO_RILETTURA=" + std::to_string(EINTR)},
-         eta_dopo_nome("x", 3002)},
+         eta_dopo_nome("x", 20002)},
         {"the file shrank",
          times(20000, "Ada 20 0\n") + "Bea x 20 1\n",
          {"GUASTO_RILETTURA=0"},

@@ -12,7 +12,8 @@
 // yet; the calls after it go through. ERRNO 0 makes each call from then on
 // move nothing and return 0.
 //
-//   GUASTO_PEZZI=K            no call moves more than K bytes (pread(2) too)
+//   GUASTO_PEZZI=K            no call moves more than K bytes
+//   GUASTO_PEZZI_RILETTURA=K  no pread(2) of descriptor 0 reads more than K bytes
 //   GUASTO_EINTR=1            the first read and the first write fail with EINTR
 //   GUASTO_ATTESA=ERRNO       poll(2) fails with ERRNO (EINTR only the first time)
 //   GUASTO_PRONTO=1           the first poll(2) that does not wait says that
@@ -88,6 +89,10 @@ struct Plan {
     int seek_error = seek_fails ? std::stoi(std::getenv("GUASTO_POSIZIONE")) : 0;
     int tell_error =
         std::getenv("GUASTO_INIZIO") != nullptr ? std::stoi(std::getenv("GUASTO_INIZIO")) : 0;
+    std::size_t pread_pieces =
+        std::getenv("GUASTO_PEZZI_RILETTURA") != nullptr
+            ? std::strtoul(std::getenv("GUASTO_PEZZI_RILETTURA"), nullptr, 10)
+            : 0;
     bool pread_fails = std::getenv("GUASTO_RILETTURA") != nullptr;
     int pread_error = pread_fails ? std::stoi(std::getenv("GUASTO_RILETTURA")) : 0;
 };
@@ -220,7 +225,8 @@ ssize_t read_at(const char* name, int fd, void* buffer, std::size_t size, Offset
         errno = plan.pread_error;
         return -1;
     }
-    return real(fd, buffer, plan.pieces > 0 ? std::min(size, plan.pieces) : size, offset);
+    return real(fd, buffer, plan.pread_pieces > 0 ? std::min(size, plan.pread_pieces) : size,
+                offset);
 }
 
 // lseek(2) on `fd`, by the C library's `name` for it, or its fault. The C
