@@ -94,6 +94,34 @@ Calls counting(const std::string& input, Result& r, std::uint64_t hole = 0)
     return calls;
 }
 
+// Runs the program with standard input `in`, standard output and error
+// pipes of their own or, with `merged`, one open file for both, and with
+// the fault library where `options` say; the file's bytes are `out`.
+Result run_with(int in, const Options& options, bool merged = false)
+{
+    Result r;
+    if (merged) {
+        const int file = file_with("");
+        const pid_t pid = spawn(Stdio{in, file, file}, options);
+        wait_for(pid, r, 10000);
+        EXPECT_EQ(lseek(file, 0, SEEK_SET), 0);
+        r.out = read_all(file);
+        close(file);
+        return r;
+    }
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    const pid_t pid = spawn(Stdio{in, out[1], err[1]}, options);
+    close(out[1]);
+    close(err[1]);
+    EXPECT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 10000));
+    EXPECT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 10000));
+    wait_for(pid, r, 10000);
+    close(out[0]);
+    close(err[0]);
+    return r;
+}
+
 // A read that fails after `bytes` bytes: the persons read until then count,
 // and the program says that it could not read.
 struct ReadFault {
@@ -773,12 +801,7 @@ TEST_F(AfterTheEnd, FileLinesReadAgainInAnyPieces)
 TEST_F(AfterTheEnd, ListAlreadyInAPipeIsWrittenInWholeBlocks)
 {
     Pipe in = make_pipe();
-#ifdef F_SETPIPE_SZ
-    const bool mebibyte = fcntl(in[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
-#else
-    const bool mebibyte = false;
-#endif
-    if (!mebibyte) {
+    if (!holds_a_mebibyte(in[1])) {
         close(in[0]);
         close(in[1]);
         GTEST_SKIP() << "a pipe cannot hold 1 MiB here";
@@ -1186,12 +1209,7 @@ TEST(AfterTheEndOfAPacketPipe, ReadsNoFurtherThanTheBound)
     if (pipe2(in.data(), O_DIRECT | O_CLOEXEC) != 0) {
         GTEST_SKIP() << "this system has no packet pipes";
     }
-#ifdef F_SETPIPE_SZ
-    const bool room = fcntl(in[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
-#else
-    const bool room = false;
-#endif
-    if (!room) {
+    if (!holds_a_mebibyte(in[1])) {
         close(in[0]);
         close(in[1]);
         GTEST_SKIP() << "a pipe cannot hold 1 MiB here";
@@ -1200,49 +1218,11 @@ TEST(AfterTheEndOfAPacketPipe, ReadsNoFurtherThanTheBound)
     write_all(in[1], std::string(2 * block - 2, ' '));
     write_all(in[1], " Luigi");
     close(in[1]);
-    Pipe out = make_pipe();
-    Pipe err = make_pipe();
-    const pid_t pid = spawn(Stdio{in[0], out[1], err[1]});
+    const Result r = run_with(in[0], {});
     close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    Result r;
-    ASSERT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 10000));
-    ASSERT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 10000));
-    wait_for(pid, r, 10000);
-    close(out[0]);
-    close(err[0]);
     EXPECT_EQ(r.out, turno + risultato(1));
     EXPECT_EQ(r.err, oltre("L..."));
     EXPECT_EQ(r.status, 0);
-}
-
-// Runs the program with standard input `in`, standard output and error
-// pipes of their own or, with `merged`, one open file for both, and with
-// the fault library where `options` say; the file's bytes are `out`.
-Result run_with(int in, const Options& options, bool merged = false)
-{
-    Result r;
-    if (merged) {
-        const int file = file_with("");
-        const pid_t pid = spawn(Stdio{in, file, file}, options);
-        wait_for(pid, r, 10000);
-        EXPECT_EQ(lseek(file, 0, SEEK_SET), 0);
-        r.out = read_all(file);
-        close(file);
-        return r;
-    }
-    Pipe out = make_pipe();
-    Pipe err = make_pipe();
-    const pid_t pid = spawn(Stdio{in, out[1], err[1]}, options);
-    close(out[1]);
-    close(err[1]);
-    EXPECT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 10000));
-    EXPECT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 10000));
-    wait_for(pid, r, 10000);
-    close(out[0]);
-    close(err[0]);
-    return r;
 }
 
 // The second run over one open file counts its lines from where it began,

@@ -133,17 +133,6 @@ TEST(Interactive, ResultWithoutWaitingAfterTheEnd)
     EXPECT_EQ(exit_status(p.pid), 0);
 }
 
-// Whether the pipe written by `fd` can be made to hold 1 MiB (Linux).
-bool holds_a_mebibyte(int fd)
-{
-#ifdef F_SETPIPE_SZ
-    return fcntl(fd, F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
-#else
-    (void)fd;
-    return false;
-#endif
-}
-
 // Of a stream, at most two blocks past the data at hand are looked at once
 // the list is finished, so that a writer that never stops cannot hold the
 // result back: a word further on is not met, though it is there already.

@@ -430,6 +430,16 @@ void pump(const Feed& input, int in, int out, int err, const Options& options, R
 
 } // namespace
 
+bool holds_a_mebibyte(int fd)
+{
+#ifdef F_SETPIPE_SZ
+    return fcntl(fd, F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
 Result run(const std::string& input, const Options& options)
 {
     return run(Feed{input, {}, 0, {}}, options);

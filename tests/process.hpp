@@ -111,4 +111,7 @@ bool read_until(int fd, std::string& seen, std::size_t size, int timeout_ms);
 // Writes all of `data` to `fd`.
 void write_all(int fd, const std::string& data);
 
+// Whether the pipe written by `fd` can be made to hold 1 MiB (Linux).
+bool holds_a_mebibyte(int fd);
+
 } // namespace test
