@@ -15,7 +15,8 @@
 // A file's offset past 2 GiB on a 32-bit system too, whatever the build
 // asks: where it is not, the seek back to the end of the list would fail.
 #if !defined(_WIN32) && !defined(_FILE_OFFSET_BITS)
-#define _FILE_OFFSET_BITS 64 // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cppcoreguidelines-macro-usage)
+#define _FILE_OFFSET_BITS 64
 #endif
 
 #include <algorithm>
@@ -317,13 +318,13 @@ struct Schermo {
 // buffer, and where the question it speaks of starts in standard output.
 struct Attesa {
     std::uint64_t domanda;
-    std::size_t da;
+    std::size_t da; // cppcheck-suppress unusedStructMember ; read by svuota()
 };
 
 // Every message waiting at once: the shortest takes more than 40 bytes of
 // a buffer of `blocco`.
 struct Attese {
-    std::array<Attesa, blocco / 32> voci;
+    std::array<Attesa, blocco / 32> voci{};
     std::size_t quante = 0;
 };
 
@@ -538,19 +539,20 @@ struct Ingresso {
     bool esaurita = false;        // no more data will come
     bool fallita = false;         // because a read failed
     int errore = 0;               // with this errno
+    int posizione_ignota = 0;     // the errno where a file's position could not be read
     // Once the list is finished, nothing is waited for: a stream is read
     // only where data is ready now, and then at most this many bytes more
     // (as much as a pipe holds, and a block for a word across its end), so
     // that a writer that never stops cannot hold the result back; a word
     // that the bound cuts is shown as cut.
     bool dopo_la_fine = false;
+    bool interrotta = false; // the input ended there, not at its end
     std::size_t ancora = 2 * blocco;
-    bool interrotta = false;  // the input ended there, not at its end
-    int posizione_ignota = 0; // the errno where a file's position could not be read
     // The input's first bytes, for the sign of a list saved as UTF-16.
     std::array<char, 4> primi{};
-    std::size_t quanti_primi = 0;
     bool utf16_detto = false;
+    bool terminale = false;
+    std::size_t quanti_primi = 0;
     // For the line on which a message's word stands, where standard input
     // is not a terminal, at which a person sees it: the line feeds before
     // `contate`, in the data at hand. A stream's data is counted as it
@@ -562,7 +564,6 @@ struct Ingresso {
     std::int64_t inizio = -1;
     std::uint64_t contati = 0;
     std::uint64_t letti = 0;
-    bool terminale = false;
 };
 
 void leggi_finche(Ingresso& in, bool scritto, bool eco_prima);
@@ -592,6 +593,25 @@ void leggi_blocco(Ingresso& in)
     leggi_finche(in, attesa, eco_prima);
 }
 
+// Makes the `n` bytes just read the data at hand; `eco_prima`, their echo
+// is before the prompts about to be written.
+void presi(Ingresso& in, std::size_t n, bool eco_prima)
+{
+    if (in.dopo_la_fine) {
+        in.ancora -= std::min(in.ancora, n);
+    }
+    in.fine = in.buffer + n;
+    *in.fine = '\0';
+    if (in.quanti_primi < in.primi.size()) {
+        const auto k = std::min(in.primi.size() - in.quanti_primi, n);
+        std::copy_n(in.buffer, k, in.primi.begin() + static_cast<std::ptrdiff_t>(in.quanti_primi));
+        in.quanti_primi += k;
+    }
+    if (in.eco != nullptr && !eco_prima) {
+        in.eco->a_capo = in.fine[-1] == '\n';
+    }
+}
+
 // The read of `leggi_blocco`, made again where a signal interrupted it, and
 // where the descriptor was not ready, once it is: `scritto`, the prompts
 // were written out before it; `eco_prima`, the echo of what it brings is
@@ -604,21 +624,7 @@ void leggi_finche(Ingresso& in, bool scritto, bool eco_prima)
     for (;;) {
         const long n = leggi_fd(in.fd, in.buffer, quanti);
         if (n > 0) {
-            if (in.dopo_la_fine) {
-                in.ancora -= std::min(in.ancora, static_cast<std::size_t>(n));
-            }
-            in.fine = in.buffer + n;
-            *in.fine = '\0';
-            if (in.quanti_primi < in.primi.size()) {
-                const auto k =
-                    std::min(in.primi.size() - in.quanti_primi, static_cast<std::size_t>(n));
-                std::copy_n(in.buffer, k,
-                            in.primi.begin() + static_cast<std::ptrdiff_t>(in.quanti_primi));
-                in.quanti_primi += k;
-            }
-            if (in.eco != nullptr && !eco_prima) {
-                in.eco->a_capo = in.fine[-1] == '\n';
-            }
+            presi(in, static_cast<std::size_t>(n), eco_prima);
             return;
         }
         const int e = errno;
@@ -1230,15 +1236,17 @@ void avvisa(std::string_view testo)
 // has a NUL byte after each ASCII letter (or before it, big-endian).
 bool sembra_utf16()
 {
-    const auto byte = [](std::size_t i) { return static_cast<unsigned char>(in.primi.at(i)); };
     const auto lettera = [](unsigned c) { return (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z'; };
-    if (in.quanti_primi >= 2 &&
-        ((byte(0) == 0xffU && byte(1) == 0xfeU) || (byte(0) == 0xfeU && byte(1) == 0xffU))) {
+    const unsigned b0 = static_cast<unsigned char>(in.primi[0]);
+    const unsigned b1 = static_cast<unsigned char>(in.primi[1]);
+    const unsigned b2 = static_cast<unsigned char>(in.primi[2]);
+    const unsigned b3 = static_cast<unsigned char>(in.primi[3]);
+    if (in.quanti_primi >= 2 && ((b0 == 0xffU && b1 == 0xfeU) || (b0 == 0xfeU && b1 == 0xffU))) {
         return true;
     }
     return in.quanti_primi == in.primi.size() &&
-           ((lettera(byte(0)) && byte(1) == 0 && lettera(byte(2)) && byte(3) == 0) ||
-            (byte(0) == 0 && lettera(byte(1)) && byte(2) == 0 && lettera(byte(3))));
+           ((lettera(b0) && b1 == 0 && lettera(b2) && b3 == 0) ||
+            (b0 == 0 && lettera(b1) && b2 == 0 && lettera(b3)));
 }
 
 // Whether a message may be written now, after the questions before it,
@@ -1261,8 +1269,9 @@ bool dopo_le_domande(std::size_t domanda)
     } else {
         // Room for every message the buffer holds, which is written out
         // when full.
-        err.attese->voci.at(err.attese->quante++) = {inizio,
-                                                     static_cast<std::size_t>(err.p - err.buffer)};
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index)
+        err.attese->voci[err.attese->quante++] = {inizio,
+                                                  static_cast<std::size_t>(err.p - err.buffer)};
     }
     if (!in.utf16_detto && sembra_utf16()) {
         in.utf16_detto = true;
@@ -1695,10 +1704,15 @@ void avvisa_guasto(std::string_view testo, int errore)
 }
 
 // Arguments are ignored: a person who named a file, or asked for help, is
-// told so before the first question, with how to give the list. `primo`,
-// the first of `quanti`, is quoted as a word of the input.
-void avvisa_argomenti(int quanti, const char* primo)
+// told so before the first question, with how to give the list, the first
+// argument quoted as a word of the input.
+void avvisa_argomenti(int argc, char** argv)
 {
+    if (argc < 2) {
+        return;
+    }
+    const int quanti = argc - 1;
+    const char* primo = argv[1]; // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     Scarto visto;
     annota(visto, primo, primo + std::strlen(primo));
     messaggio();
@@ -1712,6 +1726,15 @@ void avvisa_argomenti(int quanti, const char* primo)
     (void)scrivi(err, argomento_ignorato.dopo);
     (void)scrivi(err, "\n");
     (void)svuota(err);
+}
+
+// Whether the input ended, unfinished, where only the first question had
+// been asked: it held no word at all, which a script's loop over several
+// lists reaches at their end.
+bool senza_parole(bool finito)
+{
+    return !finito && !in.fallita &&
+           out.scritti + static_cast<std::uint64_t>(out.p - out.buffer) == domanda_nome.size();
 }
 
 // Once the list is finished at `t`: looks past its end, and leaves a file
@@ -1755,10 +1778,7 @@ int main(int argc, char** argv)
     std::string_view chiesta = domanda_nome;
 
     prepara();
-    if (argc > 1) {
-        avvisa_argomenti(argc - 1,
-                         argv[1]); // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-    }
+    avvisa_argomenti(argc, argv);
     Testo t{in.buffer, in.fine};
     do {
         if (!chiedi_nome(t, nome)) {
@@ -1780,12 +1800,7 @@ int main(int argc, char** argv)
         finito = risp != 0;
     } while (!finito);
     const bool riposizionato = !finito || fine_elenco(t);
-    // The input ended where only the first question had been asked: it held
-    // no word at all, which a script's loop over several lists reaches at
-    // their end.
-    const bool vuoto =
-        !finito && !in.fallita &&
-        out.scritti + static_cast<std::uint64_t>(out.p - out.buffer) == domanda_nome.size();
+    const bool vuoto = senza_parole(finito);
 
     // The questions asked are out before the message, which is not written
     // once they could not be.

@@ -629,10 +629,10 @@ TEST(Dialogue, ListInUtf16IsTold)
     };
     const std::string list = "Ada 30 1\n";
     const std::vector<std::pair<std::string, std::string>> lists = {
-        {"\xff\xfe" + wide(list, false), "\\xff\\xfeA\\x00d\\x00a\\x00"},
-        {wide(list, false), "A\\x00d\\x00a\\x00"},
-        {"\xfe\xff" + wide(list, true), "\\xfe\\xff\\x00A\\x00d\\x00a"},
-        {wide(list, true), "\\x00A\\x00d\\x00a"},
+        {"\xff\xfe" + wide(list, false), R"(\xff\xfeA\x00d\x00a\x00)"},
+        {wide(list, false), R"(A\x00d\x00a\x00)"},
+        {"\xfe\xff" + wide(list, true), R"(\xfe\xff\x00A\x00d\x00a)"},
+        {wide(list, true), R"(\x00A\x00d\x00a)"},
     };
     for (const auto& [input, name] : lists) {
         for (const Input from : {Input::Pipe, Input::File}) {
@@ -771,18 +771,19 @@ TEST(Dialogue, TellsThatArgumentsAreIgnored)
         std::vector<std::string> args;
         std::string told;
     };
-    const std::vector<Arguments> cases = {
+    const std::vector<Arguments> given = {
         {{"lista.txt"}, "maggiorenni: argomento ignorato \"lista.txt" + how},
         {{"--help", "-v", "x"}, "maggiorenni: 3 argomenti ignorati, il primo \"--help" + how},
-        {{"\x1b]0;x\x07"}, "maggiorenni: argomento ignorato \"\\x1b]0;x\\x07" + how},
+        {{"\x1b]0;x\x07"}, R"(maggiorenni: argomento ignorato "\x1b]0;x\x07)" + how},
     };
-    for (const Arguments& each : cases) {
+    const std::string asked = nome + eta + eta + finito + risultato(1);
+    for (const Arguments& each : given) {
         for (const Input input : {Input::Pipe, Input::File}) {
             Options options;
             options.input = input;
             options.args = each.args;
             const Result r = run("Mario abc 20 1\n", options);
-            EXPECT_EQ(r.out, nome + eta + eta + finito + risultato(1)) << each.args[0];
+            EXPECT_EQ(r.out, asked) << each.args[0];
             EXPECT_EQ(r.err, each.told + eta_dopo_nome("abc")) << each.args[0];
             EXPECT_EQ(r.status, 2) << each.args[0];
         }

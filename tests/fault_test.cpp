@@ -74,15 +74,17 @@ struct Calls {
     std::string order;  // of the writes: 1 for standard output, 2 for standard error
 };
 
-// (A file of `input`, then a hole of `hole` NULs.)
-Calls counting(const std::string& input, Result& r, std::uint64_t hole = 0)
+// (A file of `input`, then a hole of `hole` NULs; with `faults` too.)
+Calls counting(const std::string& input, Result& r, std::uint64_t hole = 0,
+               std::vector<std::string> faults = {})
 {
     std::string path = "/tmp/maggiorenni-conta-XXXXXX";
     const int fd = mkstemp(path.data());
     if (fd >= 0) {
         close(fd);
     }
-    Options options = injected(Input::File, {"GUASTO_CONTA=" + path});
+    faults.push_back("GUASTO_CONTA=" + path);
+    Options options = injected(Input::File, std::move(faults));
     options.hole = hole;
     r = run(input, options);
     Calls calls;
@@ -686,20 +688,11 @@ TEST_F(AfterTheEnd, WordCutByAFailedReadIsShownCut)
 // four more.
 TEST_F(AfterTheEnd, LongWordIsReadOnlyAsFarAsItIsShown)
 {
-    Options options = injected(Input::File, {"GUASTO_PEZZI=16"});
-    std::string path = "/tmp/maggiorenni-conta-XXXXXX";
-    const int fd = mkstemp(path.data());
-    ASSERT_GE(fd, 0);
-    close(fd);
-    options.env.push_back("GUASTO_CONTA=" + path);
-    const Result r = run("Mario 20 1 " + std::string(100000, 'x'), options);
-    std::ifstream file(path);
-    std::string word;
-    long reads = -1;
-    file >> word >> reads;
-    unlink(path.c_str());
+    Result r;
+    const Calls calls =
+        counting("Mario 20 1 " + std::string(100000, 'x'), r, 0, {"GUASTO_PEZZI=16"});
     EXPECT_EQ(r.err, oltre_file(std::string(64, 'x') + "..."));
-    EXPECT_EQ(reads, 5);
+    EXPECT_EQ(calls.reads, 5);
 }
 
 // Where the rest of a file cannot be left to its next reader, the program
