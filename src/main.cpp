@@ -602,11 +602,9 @@ void presi(Ingresso& in, std::size_t n, bool eco_prima)
     }
     in.fine = in.buffer + n;
     *in.fine = '\0';
-    if (in.quanti_primi < in.primi.size()) {
-        const auto k = std::min(in.primi.size() - in.quanti_primi, n);
-        std::copy_n(in.buffer, k, in.primi.begin() + static_cast<std::ptrdiff_t>(in.quanti_primi));
-        in.quanti_primi += k;
-    }
+    const auto primi = std::min(in.primi.size() - in.quanti_primi, n);
+    std::copy_n(in.buffer, primi, in.primi.begin() + static_cast<std::ptrdiff_t>(in.quanti_primi));
+    in.quanti_primi += primi;
     if (in.eco != nullptr && !eco_prima) {
         in.eco->a_capo = in.fine[-1] == '\n';
     }

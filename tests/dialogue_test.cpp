@@ -645,8 +645,18 @@ TEST(Dialogue, ListInUtf16IsTold)
             EXPECT_EQ(r.status, 1) << name;
         }
     }
-    const Result plain = run(std::string("n\0ul 20 1 abc\n", 14));
-    EXPECT_EQ(plain.err.find("UTF-16"), std::string::npos);
+    // Its sign alone; a name of the last letters.
+    EXPECT_EQ(run("\xff\xfe").err, told + terminato);
+    EXPECT_EQ(run(wide("Zz 20 1", false)).err.substr(0, told.size()), told);
+    // Not a list in UTF-16: a NUL inside a name or before it, a byte of the
+    // mark alone, NULs after digits or after the signs next to the letters.
+    const std::vector<std::string> plains = {{"n\0ul 20 1 abc\n", 14},  {"ab\0c 20 1 abc\n", 14},
+                                             {"\0x 20 1 abc\n", 12},    "\xffx 20 1 abc\n",
+                                             "\xfex 20 1 abc\n",        {"9\0009\0 20 1 abc\n", 14},
+                                             {"@\0@\0 20 1 abc\n", 14}, {"[\0[\0 20 1 abc\n", 14}};
+    for (const std::string& plain : plains) {
+        EXPECT_EQ(run(plain).err.find("UTF-16"), std::string::npos) << plain;
+    }
 }
 
 // Leading zeros make a number as long as one likes.
