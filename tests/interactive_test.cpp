@@ -589,8 +589,9 @@ TEST(Interactive, ArgumentsToldBeforeTheFirstQuestion)
 }
 
 // A terminal that hangs up while the program waits for an answer, with
-// standard error elsewhere: the failed read, which came after the prompts
-// the person saw, is told there before the failed write.
+// standard error elsewhere: the failed read or the end of the input, which
+// came after the prompts the person saw, is told there before the failed
+// write.
 TEST(Interactive, TerminalThatHangsUp)
 {
     Terminal t(-2);
@@ -605,9 +606,13 @@ TEST(Interactive, TerminalThatHangsUp)
     ASSERT_NO_FATAL_FAILURE(await(t.master, seen, nome + screen("Mario 20\n") + eta + finito));
     close(t.master);
     t.master = -1;
+    // The hung-up terminal gives the read waiting there an error or the end
+    // of the input, as the hang-up meets the read.
     std::string message;
-    ASSERT_NO_FATAL_FAILURE(await_end(err[0], message, lettura(eio) + scrittura(eio)));
+    ASSERT_TRUE(read_until(err[0], message, until_closed, step_timeout_ms));
     close(err[0]);
+    EXPECT_TRUE(message == lettura(eio) + scrittura(eio) || message == terminato + scrittura(eio))
+        << message;
     EXPECT_EQ(exit_status(pid), 1);
 }
 
