@@ -8,10 +8,17 @@ set -eu
 wine=$1
 program=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# One wine server for every run, kept until the end: one that a run leaves
+# to quit by itself can be on its way out as the next run starts, which
+# then fails with no output.
+server=$(dirname "$wine")/wineserver
+[ -x "$server" ] || server=wineserver
+trap '"$server" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 # The first run sets up the Wine prefix and talks about it; the rest are quiet.
 printf 'Ada 30 1\n' | "$wine" "$program" >/dev/null 2>&1
+"$server" -w
+"$server" -p || true
 
 status=0
 prompts="Nome: Eta': Elenco finito: 0=no, 1 = si ? "
