@@ -50,26 +50,20 @@ static_assert(sizeof(off_t) >= 8, "a file's offset must reach past 2 GiB");
 // dialogue's loop even where the compiler's own measure would not, and the
 // paths for a word that runs past the data at hand are kept out of it. Both
 // are hints the standard has no words for. Without them, a person cost g++
-// 12 twice the instructions (310 instead of 158 on the benchmark's list,
-// 316 instead of 166 on the realistic one) and clang++ 14 with libc++ too
-// (487 and 493 instead of 252 and 257, and 3.7 mispredicted branches a
-// person on the realistic list instead of 0.07); the CPU was 1.42, 1.41 and
-// 1.28 times as much with g++ on the benchmark's, the realistic and the bad
-// list, 1.32, 1.32 and 1.31 with libc++. (Callgrind, and the median of 15
-// interleaved rounds of 10^6 persons, x86-64, January 2027, as for every
-// figure below.) A call of start-up and of the end is kept out of the loop's
-// function too, but not as cold, which moves the loop itself: the look at
-// the input's kind and position, taken into main, cost libc++ 5
-// instructions a person more, and marked cold g++ 5 and 0.1 mispredicted
-// branches more.
+// 12 2.3 times the instructions (341.0 instead of 150.5 on the benchmark's
+// list, 346.9 instead of 159.1 on the realistic one) and clang++ 14 with
+// libc++ 2.1 times (498.7 and 504.4 instead of 241.7 and 246.6); the CPU
+// was 1.41, 1.32 and 1.34 times as much with g++ on the benchmark's, the
+// realistic and the bad list, 1.45 on each with libc++. (Callgrind on 10^5
+// persons, and the median of 9 interleaved rounds of 10^6 persons from a
+// file, x86-64, January 2027, 1.7.0; the figures below are of the release
+// each names.)
 #if defined(__GNUC__) || defined(__clang__)
 #define SEMPRE __attribute__((always_inline))   // NOLINT(cppcoreguidelines-macro-usage)
 #define DI_RADO __attribute__((noinline, cold)) // NOLINT(cppcoreguidelines-macro-usage)
-#define A_PARTE __attribute__((noinline))       // NOLINT(cppcoreguidelines-macro-usage)
 #else
 #define SEMPRE
 #define DI_RADO
-#define A_PARTE
 #endif
 #define SEMPRE_INLINE inline SEMPRE // NOLINT(cppcoreguidelines-macro-usage)
 
@@ -265,7 +259,7 @@ bool puo_attendere(int fd)
 // socket, a terminal, or a character device, whose offset, where lseek
 // gives one, says nothing of what was read. -1 too where it keeps one that
 // cannot be read, whose errno is then put in `errore`.
-A_PARTE std::int64_t posizione(int fd, int& errore)
+std::int64_t posizione(int fd, int& errore)
 {
 #ifdef _WIN32
     struct _stat64 s {};
@@ -652,6 +646,10 @@ Testo riempi(Ingresso& in)
 {
     // A file's block that a message has begun to count is counted to its
     // end while it is at hand, rather than read again for the next.
+    // Counting a file's blocks as a stream's cost g++ 4.8 and 3.7
+    // instructions a person more on the benchmark's and the realistic list,
+    // libc++ 4.3 and 3.3, and 0.01 mispredicted branches; the CPU showed
+    // 0.97 to 1.01 times (1.7.0, as at the top).
     if (in.inizio < 0 || in.contate != in.buffer) {
         in.righe += righe_in(in.contate, in.fine);
         in.contati = in.letti + static_cast<std::uint64_t>(in.fine - in.buffer);
@@ -858,11 +856,8 @@ constexpr std::uint64_t tetto_numero = std::uint64_t{1} << 31U | 1U;
 // realistic list, where the loop took 1.05 and 1.08 times the CPU (1.03 on
 // the bad list); with clang++ and libc++ 6 more, where the loop took 1.01
 // and 1.02 times (1.01). One digit and two are two branches, which
-// callgrind's predictor misses 0.15 times a person on the benchmark's list.
-// Written as one test of the second byte, clang++ made the choice an add
-// of its carry to the cursor, so that every later read waited for the
-// number's bytes: 1.02 to 1.05 times the CPU on every list; written as a
-// product by 0 or 1, with no branch left, g++ took 1.09 and 1.04 times.
+// callgrind's predictor misses 0.15 times a person on the benchmark's list
+// (1.6.1; the forms tried and left out are in HACKING).
 SEMPRE_INLINE const char* leggi_cifre(Numero& n, const char* q)
 {
     // Two bytes past `q` can be loaded: the data's tail.
@@ -963,14 +958,11 @@ Testo annota_parola(Testo t, const char* a, Scarto& s)
 // Against assign, as a C++17 build does, on the realistic list it saved
 // 0.66 of g++'s 0.83 mispredicted branches a person and 0.44 of libc++'s
 // 0.51; g++'s assign took 1.44 times the CPU (1.08 on the benchmark's list,
-// 1.30 on the bad one), libc++'s 1.16 (0.99, 1.14). A name of the length
-// of the one before only copied by memcpy, with no resize, cost g++ 1.22
-// times the CPU on the realistic list and 1.66 on the benchmark's, where
-// it was meant to save. A longer name is assigned apart, so that the copy
-// of `coda` bytes stands alone: with both copies inside the one
-// resize_and_overwrite, clang++ made them one call to the C library's
-// memcpy of either size, 12 instructions a person more with libc++ (the
-// CPU showed 0.99 to 1.00 times).
+// 1.30 on the bad one), libc++'s 1.16 (0.99, 1.14). A longer name is
+// assigned apart, so that the copy of `coda` bytes stands alone: in the one
+// resize_and_overwrite, clang++ made both copies one call to the C
+// library's memcpy, 12 instructions a person more with libc++ (1.6.1; the
+// forms tried and left out are in HACKING).
 SEMPRE_INLINE void metti_nome(std::string& nome, const char* da, std::size_t n)
 {
 #if defined(__cpp_lib_string_resize_and_overwrite)
@@ -1333,9 +1325,10 @@ struct Numero_letto {
 // reads on where it runs to the end of the data; takes it where it then
 // is one, else drops its word with a message. `spazi`: the blanks before
 // it. Handed the cursor by value and returning it, so that the dialogue's
-// own stays in registers: handed it by reference, a person cost g++ 15
-// instructions more on either list and libc++ 12, which the CPU shows
-// only as 1.00 to 1.02 times.
+// own stays in registers: handed it by reference (this signature's `Testo&
+// t`), a person cost g++ 13.0 instructions more on either list and libc++
+// 2.8, with the same mispredictions, and the CPU showed 0.97 to 1.01 times
+// (1.7.0, as at the top).
 DI_RADO Numero_letto numero_lento(const Domanda& d, Numero n, Testo t, const char* a,
                                   bool prima_parola, Spazi spazi, int eta)
 {
