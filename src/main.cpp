@@ -305,9 +305,6 @@ struct Schermo {
     bool a_capo = true;
 };
 
-// Output to a descriptor in whole blocks. A failed write is remembered, and
-// everything after it is dropped: nothing is written twice or out of order.
-//
 // Of each message waiting behind standard output: where it starts in its
 // buffer, and where the question it speaks of starts in standard output.
 struct Attesa {
@@ -322,6 +319,9 @@ struct Attese {
     std::size_t quante = 0;
 };
 
+// Output to a descriptor in whole blocks. A failed write is remembered, and
+// everything after it is dropped: nothing is written twice or out of order.
+//
 // A message follows the prompts before it. Where the two meet (one file,
 // pipe or terminal), whoever writes one writes standard output out first;
 // elsewhere the messages wait in their own buffer `dietro` standard
@@ -375,7 +375,8 @@ bool svuota(Uscita& u)
     };
     scarica(u);
     if (u.dietro != nullptr) {
-        // Where it all got out, every question did.
+        // The messages from the first whose question did not get out are
+        // dropped; where all of it got out, none is.
         Attese& a = *u.dietro->attese;
         const auto* taglio = std::find_if(a.voci.begin(), a.voci.begin() + a.quante,
                                           [&u](const Attesa& m) { return m.domanda >= u.scritti; });
@@ -815,9 +816,10 @@ struct Resto {
 // `t.p`, from `a`, a place in it; `fine(a, t.fine)` says where it ends in
 // the data at hand. While it runs to the end of the data, hands the part at
 // hand to `tieni`, which keeps what the reader needs of it, and reads the
-// next block in its place. Once it has taken a whole block, the prompts are
-// written out: an input that never ends a word (/dev/zero) is always ready,
-// and no read would wait for them.
+// next block in its place. Once it has taken a whole block of an input that
+// can wait, the prompts are written out: one that never ends a word
+// (/dev/zero) is always ready, and no read would wait for them. A regular
+// file's output still goes in whole blocks.
 template <typename Termine, typename Tieni>
 Resto attraversa(Testo t, const char* a, Termine termine, Tieni tieni)
 {
@@ -827,7 +829,7 @@ Resto attraversa(Testo t, const char* a, Termine termine, Tieni tieni)
             return {t, a};
         }
         tieni(t.p, a);
-        if (!primo) {
+        if (!primo && in.attesa_possibile) {
             (void)svuota(*in.legata);
         }
         t = riempi(in);
@@ -1075,7 +1077,8 @@ constexpr std::string_view domanda_nome = "Nome: ";
 constexpr std::string_view risultato = "I maggiorenni sono = ";
 
 // A message that quotes a word: its text before the word, and after it;
-// where `coda` is not empty, the age read follows, then `coda`.
+// where `coda` is not empty, a number follows (the age read, or a count),
+// then `coda`.
 struct Avviso {
     std::string_view prima;
     std::string_view dopo;
@@ -1140,7 +1143,9 @@ constexpr std::string_view utf16 =
 constexpr Avviso argomento_ignorato = {"argomento ignorato \"",
                                        "\": l'elenco si legge dallo standard input (per un file: "
                                        "maggiorenni < FILE)"};
-constexpr Avviso argomenti_ignorati = {" argomenti ignorati, il primo \"", argomento_ignorato.dopo};
+constexpr Avviso argomenti_ignorati = {
+    "argomenti ignorati, il primo \"", "\" di ",
+    ": l'elenco si legge dallo standard input (per un file: maggiorenni < FILE)"};
 
 // What a failed read or write met, in the program's own words: the C
 // library's are English in the C locale, and the program writes the same
@@ -1243,8 +1248,10 @@ bool sembra_utf16()
 // the last of which, the one it speaks of, is `domanda` bytes long: where
 // it meets standard output, they are written out first, and the message
 // goes where its question reached it, even in part; elsewhere it waits
-// behind them, noted so that the same holds where they fail. False where
-// standard output had failed before: the dialogue stopped for it.
+// behind them, noted so that the same holds where they fail. The first
+// message of a run that looks like UTF-16 comes after the one that says so.
+// False where standard output had failed before: the dialogue stopped for
+// it.
 bool dopo_le_domande(std::size_t domanda)
 {
     if (out.fallita) {
@@ -1273,8 +1280,8 @@ bool dopo_le_domande(std::size_t domanda)
 
 void mostra(const Scarto& visto);
 
-// Writes the message `a` of the word `visto`; `eta`, the age it notes.
-void avvisa_parola(const Avviso& a, const Scarto& visto, int eta = 0)
+// Writes the message `a` of the word `visto`; `numero`, the number it notes.
+void avvisa_parola(const Avviso& a, const Scarto& visto, int numero = 0)
 {
     messaggio(visto.riga);
     (void)scrivi(err, a.prima);
@@ -1284,7 +1291,7 @@ void avvisa_parola(const Avviso& a, const Scarto& visto, int eta = 0)
         return;
     }
     (void)scrivi(err, a.dopo);
-    scrivi_numero(err, eta);
+    scrivi_numero(err, numero);
     avvisa(a.coda);
 }
 
@@ -1702,20 +1709,10 @@ void avvisa_argomenti(int argc, char** argv)
     if (argc < 2) {
         return;
     }
-    const int quanti = argc - 1;
     const char* primo = argv[1]; // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     Scarto visto;
     annota(visto, primo, primo + std::strlen(primo));
-    messaggio();
-    if (quanti == 1) {
-        (void)scrivi(err, argomento_ignorato.prima);
-    } else {
-        scrivi_numero(err, quanti);
-        (void)scrivi(err, argomenti_ignorati.prima);
-    }
-    mostra(visto);
-    (void)scrivi(err, argomento_ignorato.dopo);
-    (void)scrivi(err, "\n");
+    avvisa_parola(argc == 2 ? argomento_ignorato : argomenti_ignorati, visto, argc - 1);
     (void)svuota(err);
 }
 

@@ -775,16 +775,16 @@ TEST(Dialogue, DiagnosticComesAfterThePromptsBeforeIt)
 // to give a list, quoting the first as a word of the input.
 TEST(Dialogue, TellsThatArgumentsAreIgnored)
 {
-    const std::string how = "\": l'elenco si legge dallo standard input (per un file: "
+    const std::string how = ": l'elenco si legge dallo standard input (per un file: "
                             "maggiorenni < FILE)\n";
     struct Arguments {
         std::vector<std::string> args;
         std::string told;
     };
     const std::vector<Arguments> given = {
-        {{"lista.txt"}, "maggiorenni: argomento ignorato \"lista.txt" + how},
-        {{"--help", "-v", "x"}, "maggiorenni: 3 argomenti ignorati, il primo \"--help" + how},
-        {{"\x1b]0;x\x07"}, R"(maggiorenni: argomento ignorato "\x1b]0;x\x07)" + how},
+        {{"lista.txt"}, "maggiorenni: argomento ignorato \"lista.txt\"" + how},
+        {{"--help", "-v", "x"}, "maggiorenni: argomenti ignorati, il primo \"--help\" di 3" + how},
+        {{"\x1b]0;x\x07"}, R"(maggiorenni: argomento ignorato "\x1b]0;x\x07")" + how},
     };
     const std::string asked = nome + eta + eta + finito + risultato(1);
     for (const Arguments& each : given) {
@@ -801,7 +801,7 @@ TEST(Dialogue, TellsThatArgumentsAreIgnored)
     // An empty argument too.
     Options options;
     options.args = {""};
-    EXPECT_EQ(run("", options).err, "maggiorenni: argomento ignorato \"" + how + terminato);
+    EXPECT_EQ(run("", options).err, "maggiorenni: argomento ignorato \"\"" + how + terminato);
 }
 
 TEST(Dialogue, IgnoresTheLocale)

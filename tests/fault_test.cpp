@@ -372,6 +372,17 @@ TEST_F(SystemCalls, AreFewOnALongList)
     EXPECT_LE(calls.writes, output_blocks);
 }
 
+// A name of three blocks from a file, which no one waits on, leaves the
+// output in whole blocks all the same: one write.
+TEST_F(SystemCalls, LongNameFromAFileIsWrittenInWholeBlocks)
+{
+    Result r;
+    const Calls calls = counting(std::string(3 * block, 'n') + " 30 1\n", r);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, turno + risultato(1));
+    EXPECT_EQ(calls.writes, 1);
+}
+
 // A list of exactly 65 blocks is read in 65 reads, the reads being of
 // whole blocks, and one more that finds nothing after the last answer.
 TEST_F(SystemCalls, ReadWholeBlocks)
