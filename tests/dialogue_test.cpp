@@ -594,17 +594,7 @@ TEST(Dialogue, TwoListsInOneFileReadInTurn)
                                               turno + turno + risultato(2), nome + risultato(0)};
     const std::vector<std::string> messages = {oltre_file("Cid", 2), "", terminato};
     for (std::size_t turn = 0; turn < results.size(); ++turn) {
-        Pipe out = make_pipe();
-        Pipe err = make_pipe();
-        const pid_t pid = spawn(Stdio{file, out[1], err[1]});
-        close(out[1]);
-        close(err[1]);
-        Result r;
-        wait_for(pid, r, 60000);
-        r.out = read_all(out[0]);
-        r.err = read_all(err[0]);
-        close(out[0]);
-        close(err[0]);
+        const Result r = run_on(file);
         EXPECT_EQ(r.out, results[turn]) << "run " << turn;
         EXPECT_EQ(r.err, messages[turn]) << "run " << turn;
         EXPECT_EQ(r.status, turn < 2 ? 0 : 3) << "run " << turn;

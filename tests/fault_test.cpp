@@ -96,34 +96,6 @@ Calls counting(const std::string& input, Result& r, std::uint64_t hole = 0,
     return calls;
 }
 
-// Runs the program with standard input `in`, standard output and error
-// pipes of their own or, with `merged`, one open file for both, and with
-// the fault library where `options` say; the file's bytes are `out`.
-Result run_with(int in, const Options& options, bool merged = false)
-{
-    Result r;
-    if (merged) {
-        const int file = file_with("");
-        const pid_t pid = spawn(Stdio{in, file, file}, options);
-        wait_for(pid, r, 10000);
-        EXPECT_EQ(lseek(file, 0, SEEK_SET), 0);
-        r.out = read_all(file);
-        close(file);
-        return r;
-    }
-    Pipe out = make_pipe();
-    Pipe err = make_pipe();
-    const pid_t pid = spawn(Stdio{in, out[1], err[1]}, options);
-    close(out[1]);
-    close(err[1]);
-    EXPECT_TRUE(read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), 10000));
-    EXPECT_TRUE(read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), 10000));
-    wait_for(pid, r, 10000);
-    close(out[0]);
-    close(err[0]);
-    return r;
-}
-
 // A read that fails after `bytes` bytes: the persons read until then count,
 // and the program says that it could not read.
 struct ReadFault {
@@ -1222,7 +1194,7 @@ TEST(AfterTheEndOfAPacketPipe, ReadsNoFurtherThanTheBound)
     write_all(in[1], std::string(2 * block - 2, ' '));
     write_all(in[1], " Luigi");
     close(in[1]);
-    const Result r = run_with(in[0], {});
+    const Result r = run_on(in[0]);
     close(in[0]);
     EXPECT_EQ(r.out, turno + risultato(1));
     EXPECT_EQ(r.err, oltre("L..."));
@@ -1234,8 +1206,8 @@ TEST(AfterTheEndOfAPacketPipe, ReadsNoFurtherThanTheBound)
 TEST(SeveralLists, SecondRunCountsLinesFromWhereItBegan)
 {
     const int file = file_with("Ada 20 1\n" + times(20000, "Ada 20 0\n") + "Bea x 20 1\n");
-    const Result first = run_with(file, {});
-    const Result second = run_with(file, {});
+    const Result first = run_on(file);
+    const Result second = run_on(file);
     close(file);
     EXPECT_EQ(first.err, oltre_file("Ada", 2));
     EXPECT_EQ(first.status, 0);
@@ -1252,7 +1224,7 @@ TEST_F(OneFile, MessagesAfterTheEndStandBetweenThePromptsAndTheResult)
 {
     const int file = file_with("Mario 20 1 Luigi\n");
     const Result r =
-        run_with(file, injected(Input::File, {"GUASTO_POSIZIONE=" + std::to_string(EIO)}), true);
+        run_on(file, injected(Input::File, {"GUASTO_POSIZIONE=" + std::to_string(EIO)}), true);
     close(file);
     EXPECT_EQ(r.out, turno + oltre("Luigi") + posizione(eio) + risultato(1));
     EXPECT_EQ(r.status, 1);
@@ -1269,7 +1241,7 @@ TEST_F(WriteBeforeAWait, FailsAndEnds)
     for (const std::string& fault : {"GUASTO_SCRITTURA=" + std::to_string(ENOSPC) + ":0",
                                      std::string("GUASTO_SCRITTURA=0:0")}) {
         Pipe in = make_pipe();
-        const Result r = run_with(in[0], injected(Input::Pipe, {fault}));
+        const Result r = run_on(in[0], injected(Input::Pipe, {fault}));
         close(in[0]);
         close(in[1]);
         EXPECT_EQ(r.out, "") << fault;
@@ -1284,7 +1256,7 @@ TEST_F(WriteBeforeAWait, ResultAtOnceAfterAnInterruptedCall)
 {
     Pipe in = make_pipe();
     write_all(in[1], "Mario 20 1\n");
-    const Result r = run_with(in[0], injected(Input::Pipe, {"GUASTO_EINTR=1"}));
+    const Result r = run_on(in[0], injected(Input::Pipe, {"GUASTO_EINTR=1"}));
     close(in[0]);
     close(in[1]);
     EXPECT_EQ(r.out, turno + risultato(1));

@@ -72,33 +72,44 @@ Guasto guasto_from(const char* name)
     return g;
 }
 
+// The number that the environment's `name` holds, or 0 where it holds none.
+long number_from(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::stol(value) : 0;
+}
+
 struct Plan {
     Guasto read = guasto_from("GUASTO_LETTURA");
     Guasto write = guasto_from("GUASTO_SCRITTURA");
-    std::size_t pieces = std::getenv("GUASTO_PEZZI") != nullptr
-                             ? std::strtoul(std::getenv("GUASTO_PEZZI"), nullptr, 10)
-                             : 0;
+    std::size_t pieces = static_cast<std::size_t>(number_from("GUASTO_PEZZI"));
     bool eintr = std::getenv("GUASTO_EINTR") != nullptr;
-    int poll_error =
-        std::getenv("GUASTO_ATTESA") != nullptr ? std::stoi(std::getenv("GUASTO_ATTESA")) : 0;
+    int poll_error = static_cast<int>(number_from("GUASTO_ATTESA"));
     bool ready_once = std::getenv("GUASTO_PRONTO") != nullptr;
     const char* count = std::getenv("GUASTO_CONTA");
-    int close_error =
-        std::getenv("GUASTO_CHIUSURA") != nullptr ? std::stoi(std::getenv("GUASTO_CHIUSURA")) : 0;
+    int close_error = static_cast<int>(number_from("GUASTO_CHIUSURA"));
     bool seek_fails = std::getenv("GUASTO_POSIZIONE") != nullptr;
-    int seek_error = seek_fails ? std::stoi(std::getenv("GUASTO_POSIZIONE")) : 0;
-    int tell_error =
-        std::getenv("GUASTO_INIZIO") != nullptr ? std::stoi(std::getenv("GUASTO_INIZIO")) : 0;
-    std::size_t pread_pieces =
-        std::getenv("GUASTO_PEZZI_RILETTURA") != nullptr
-            ? std::strtoul(std::getenv("GUASTO_PEZZI_RILETTURA"), nullptr, 10)
-            : 0;
+    int seek_error = static_cast<int>(number_from("GUASTO_POSIZIONE"));
+    int tell_error = static_cast<int>(number_from("GUASTO_INIZIO"));
+    std::size_t pread_pieces = static_cast<std::size_t>(number_from("GUASTO_PEZZI_RILETTURA"));
     bool pread_fails = std::getenv("GUASTO_RILETTURA") != nullptr;
-    int pread_error = pread_fails ? std::stoi(std::getenv("GUASTO_RILETTURA")) : 0;
+    int pread_error = static_cast<int>(number_from("GUASTO_RILETTURA"));
 };
 
 // Writes all of `text` to `fd` past the fault library, or says it could not.
 bool tell(int fd, const std::string& text);
+
+// Whether a call with the fault `error` fails now, setting errno: always,
+// but EINTR only the first time, which `interrupted` remembers.
+bool fails_now(int error, bool& interrupted)
+{
+    if (error == 0 || (error == EINTR && interrupted)) {
+        return false;
+    }
+    interrupted = true;
+    errno = error;
+    return true;
+}
 
 struct Done {
     long long bytes = 0;
@@ -220,9 +231,7 @@ ssize_t read_at(const char* name, int fd, void* buffer, std::size_t size, Offset
     if (plan.pread_fails && plan.pread_error == 0) {
         return 0;
     }
-    if (plan.pread_fails && (plan.pread_error != EINTR || !s.pread_interrupted)) {
-        s.pread_interrupted = true;
-        errno = plan.pread_error;
+    if (fails_now(plan.pread_error, s.pread_interrupted)) {
         return -1;
     }
     return real(fd, buffer, plan.pread_pieces > 0 ? std::min(size, plan.pread_pieces) : size,
@@ -315,10 +324,7 @@ int poll(pollfd* fds, nfds_t count, int timeout)
     using PollFn = int (*)(pollfd*, nfds_t, int);
     static const auto real = next<PollFn>("poll");
     State& s = state();
-    const int error = s.plan.poll_error;
-    if (error != 0 && (error != EINTR || !s.poll_interrupted)) {
-        s.poll_interrupted = true;
-        errno = error;
+    if (fails_now(s.plan.poll_error, s.poll_interrupted)) {
         return -1;
     }
     if (s.plan.ready_once && timeout == 0 && count == 1 && fds[0].fd == 0) {

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -429,6 +430,37 @@ void pump(const Feed& input, int in, int out, int err, const Options& options, R
 }
 
 } // namespace
+
+Result run_on(int in, const Options& options, bool merged)
+{
+    Result r;
+    if (merged) {
+        const int file = file_with("");
+        const pid_t pid = spawn(Stdio{in, file, file}, options);
+        wait_for(pid, r, options.timeout_ms);
+        if (lseek(file, 0, SEEK_SET) != 0) {
+            fail("lseek");
+        }
+        r.out = read_all(file);
+        close(file);
+        return r;
+    }
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
+    const pid_t pid = spawn(Stdio{in, out[1], err[1]}, options);
+    close_fd(out[1]);
+    close_fd(err[1]);
+    const bool read =
+        read_until(out[0], r.out, std::numeric_limits<std::size_t>::max(), options.timeout_ms) &&
+        read_until(err[0], r.err, std::numeric_limits<std::size_t>::max(), options.timeout_ms);
+    wait_for(pid, r, options.timeout_ms);
+    close_fd(out[0]);
+    close_fd(err[0]);
+    if (!read) {
+        throw std::runtime_error("the program's output did not end in time");
+    }
+    return r;
+}
 
 bool holds_a_mebibyte(int fd)
 {

@@ -76,6 +76,12 @@ bool emulated();
 Result run(const std::string& input, const Options& options = {});
 Result run(const Feed& input, const Options& options = {});
 
+// Runs the program with standard input `in`, which the caller keeps (so
+// that a file's next reader can be run on it too), and standard output and
+// error pipes of their own or, with `merged`, one new file for both, whose
+// bytes are then `out`. (Of the options, as for spawn.)
+Result run_on(int in, const Options& options = {}, bool merged = false);
+
 // A regular file holding `input`, then `hole` NULs, open for reading from
 // its start.
 int file_with(const std::string& input, std::uint64_t hole = 0);
