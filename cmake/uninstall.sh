@@ -106,14 +106,22 @@ if [ ! -f "$manifest" ]; then
     echo "uninstall: nothing to do, no $manifest (nothing was installed from this build)" >&2
     exit 0
 fi
+# destdir_of LINE: sets recorded to the DESTDIR that a "g" line names;
+# false for any other line.
+destdir_of() {
+    case $1 in
+    g | g\ *)
+        recorded=${1#g}
+        recorded=${recorded# }
+        ;;
+    *) return 1 ;;
+    esac
+}
 # Where DESTDIR is set, every install in the manifest must have been
 # staged there: else its files are elsewhere, and nothing is removed.
 if [ -n "${DESTDIR:-}" ]; then
     while IFS= read -r line || [ -n "$line" ]; do
-        case $line in
-        g | g\ *)
-            recorded=${line#g}
-            recorded=${recorded# }
+        if destdir_of "$line"; then
             if [ "$recorded" != "$DESTDIR" ]; then
                 if [ -z "$recorded" ]; then
                     echo "uninstall: an install from this build was not staged, and DESTDIR is $DESTDIR: nothing removed (run it without DESTDIR)" >&2
@@ -122,8 +130,7 @@ if [ -n "${DESTDIR:-}" ]; then
                 fi
                 exit 1
             fi
-            ;;
-        esac
+        fi
     done <"$manifest"
 fi
 status=0
@@ -131,14 +138,11 @@ status=0
 staged=${DESTDIR:-}
 root=$staged
 while IFS= read -r line || [ -n "$line" ]; do
-    case $line in
-    g | g\ *)
-        staged=${line#g}
-        staged=${staged# }
+    if destdir_of "$line"; then
+        staged=$recorded
         root=
         continue
-        ;;
-    esac
+    fi
     kind=${line%% *}
     path=${line#* }
     [ -n "$line" ] && [ "$path" != "$line" ] || continue
